@@ -1,0 +1,250 @@
+#include "host/options.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include "pc/core/key_names.h"
+
+namespace host {
+namespace {
+
+bool ParseUint(const std::string& s, uint64_t& out, int base = 10) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  out = std::strtoull(s.c_str(), &end, base);
+  return end && *end == '\0';
+}
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+  std::vector<std::string> out;
+  std::string cur;
+  std::istringstream in(s);
+  while (std::getline(in, cur, sep)) out.push_back(cur);
+  return out;
+}
+
+bool ParseFrames(const std::string& list, RunnerOptions& o) {
+  if (list == "all") {
+    o.png_all = true;
+    return true;
+  }
+  for (const std::string& item : Split(list, ',')) {
+    auto dash = item.find('-');
+    uint64_t a, b;
+    if (dash == std::string::npos) {
+      if (!ParseUint(item, a)) return false;
+      o.png_frames.insert(a);
+    } else {
+      if (!ParseUint(item.substr(0, dash), a) || !ParseUint(item.substr(dash + 1), b) || b < a ||
+          b - a > 100000)
+        return false;
+      for (uint64_t f = a; f <= b; ++f) o.png_frames.insert(f);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+const char* UsageText() {
+  return "usage: kalvorendium [machine options] [ARGS...]\n"
+         "Boots the virtual PC at the DOS prompt and runs !KV.EXE with ARGS.\n"
+         "\n"
+         "machine options:\n"
+         "  --headless            no window and no sound device; virtual time, as fast as it goes\n"
+         "  --max-frames N        stop after N frames (exit status 124)\n"
+         "  --keys SCRIPT         key events at frames: FRAME:KEY+ (press) or FRAME:KEY- (release),\n"
+         "                        comma-separated; @FILE+N counts N frames from the Exec of FILE\n"
+         "                        (@FILE#2+N from its second Exec); KEY is a name (Space, Del,\n"
+         "                        KpDel, Esc, Enter, A..Z, 0..9, F1..F12, Up, ...) or a hex scan code\n"
+         "  --png DIR             write displayed frames as PNG files into DIR\n"
+         "  --png-frames LIST     which frames: N, N-M, comma-separated, or all (default: all)\n"
+         "  --trace FILE          write a trace, one JSON object a line\n"
+         "  --wav FILE            write the sound card's output (48,000 Hz, 16-bit mono)\n"
+         "  --program FILE        run FILE instead of !KV.EXE\n"
+         "  --drive DIR           the current DOS directory (default: the program files' directory)\n"
+         "  --memory KB           conventional memory (default 640)\n"
+         "  --cpu TYPE            8086, 80186, 80286 or 80386 (default 80386)\n"
+         "  --display TYPE        what the BIOS reports: vga, vga-mono, ega, mda or none (default vga)\n"
+         "  --sound none          no sound card\n"
+         "  --sb-port HEX         the card's base port (default 220)\n"
+         "  --sb-irq N            the card's interrupt (default 7)\n"
+         "  --fault drive-not-ready:N\n"
+         "                        the next N loads of a program file raise a critical error\n"
+         "  --help                this text\n";
+}
+
+bool ParseKeyScript(const std::string& script, std::vector<pc::KeyEventSpec>& out,
+                    std::string& error) {
+  for (const std::string& item : Split(script, ',')) {
+    if (item.empty()) continue;
+    pc::KeyEventSpec k;
+    std::string rest = item;
+    if (rest[0] == '@') {
+      auto plus = rest.find('+');
+      auto colon = rest.find(':');
+      if (plus == std::string::npos || colon == std::string::npos || plus > colon) {
+        error = "bad key event: " + item;
+        return false;
+      }
+      k.after_exec = rest.substr(1, plus - 1);
+      auto hash = k.after_exec.find('#');
+      if (hash != std::string::npos) {
+        uint64_t n;
+        if (!ParseUint(k.after_exec.substr(hash + 1), n) || n == 0) {
+          error = "bad key event: " + item;
+          return false;
+        }
+        k.exec_ordinal = int(n);
+        k.after_exec = k.after_exec.substr(0, hash);
+      }
+      rest = rest.substr(plus + 1);
+    } else {
+      k.after_exec = "";
+    }
+    auto colon = rest.find(':');
+    if (colon == std::string::npos || rest.size() < colon + 3) {
+      error = "bad key event: " + item;
+      return false;
+    }
+    if (!ParseUint(rest.substr(0, colon), k.frame)) {
+      error = "bad frame in key event: " + item;
+      return false;
+    }
+    std::string key = rest.substr(colon + 1);
+    char action = key.back();
+    key.pop_back();
+    if (action != '+' && action != '-') {
+      error = "key event needs + (press) or - (release): " + item;
+      return false;
+    }
+    k.codes = pc::KeyPressCodes(key);
+    if (k.codes.empty()) {
+      error = "unknown key: " + key;
+      return false;
+    }
+    if (action == '-') k.codes.back() |= 0x80;
+    k.name = item;
+    out.push_back(k);
+  }
+  return true;
+}
+
+std::optional<RunnerOptions> ParseOptions(int argc, char** argv, const std::string& show_dir,
+                                          std::string& error) {
+  RunnerOptions o;
+  o.machine.drive = show_dir;
+  int i = 1;
+  auto value = [&](const std::string& name) -> std::optional<std::string> {
+    if (i + 1 >= argc) {
+      error = name + " needs a value";
+      return std::nullopt;
+    }
+    return std::string(argv[++i]);
+  };
+  bool png_frames_given = false;
+  for (; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a.rfind("--", 0) != 0) break;
+    uint64_t n;
+    if (a == "--") {
+      ++i;
+      break;
+    } else if (a == "--help") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--max-frames") {
+      auto v = value(a);
+      if (!v || !ParseUint(*v, n)) {
+        if (error.empty()) error = "bad --max-frames";
+        return std::nullopt;
+      }
+      o.machine.max_frames = n;
+    } else if (a == "--keys") {
+      auto v = value(a);
+      if (!v || !ParseKeyScript(*v, o.machine.keys, error)) return std::nullopt;
+    } else if (a == "--png") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      o.png_dir = *v;
+    } else if (a == "--png-frames") {
+      auto v = value(a);
+      if (!v || !ParseFrames(*v, o)) return error = "bad --png-frames list", std::nullopt;
+      png_frames_given = true;
+    } else if (a == "--trace") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      o.trace_path = *v;
+    } else if (a == "--wav") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      o.wav_path = *v;
+    } else if (a == "--program") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      o.program = *v;
+    } else if (a == "--drive") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      o.machine.drive = *v;
+    } else if (a == "--memory") {
+      auto v = value(a);
+      if (!v || !ParseUint(*v, n) || n < 64 || n > 640) return error = "--memory takes 64 to 640 (KB)", std::nullopt;
+      o.machine.memory_kb = uint32_t(n);
+    } else if (a == "--cpu") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      if (*v == "8086") o.machine.cpu = pc::Cpu::k8086;
+      else if (*v == "80186") o.machine.cpu = pc::Cpu::k80186;
+      else if (*v == "80286") o.machine.cpu = pc::Cpu::k80286;
+      else if (*v == "80386") o.machine.cpu = pc::Cpu::k80386;
+      else return error = "--cpu takes 8086, 80186, 80286 or 80386", std::nullopt;
+    } else if (a == "--display") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      if (*v == "vga") o.machine.display = pc::Display::kVga;
+      else if (*v == "vga-mono") o.machine.display = pc::Display::kVgaMono;
+      else if (*v == "ega") o.machine.display = pc::Display::kEga;
+      else if (*v == "mda") o.machine.display = pc::Display::kMda;
+      else if (*v == "none") o.machine.display = pc::Display::kNone;
+      else return error = "--display takes vga, vga-mono, ega, mda or none", std::nullopt;
+    } else if (a == "--sound") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      if (*v == "none") o.machine.sound_card = false;
+      else if (*v == "sb") o.machine.sound_card = true;
+      else return error = "--sound takes none or sb", std::nullopt;
+    } else if (a == "--sb-port") {
+      auto v = value(a);
+      if (!v || !ParseUint(*v, n, 16) || n > 0xFFFF) return error = "bad --sb-port (hex)", std::nullopt;
+      o.machine.sb_port = uint16_t(n);
+    } else if (a == "--sb-irq") {
+      auto v = value(a);
+      if (!v || !ParseUint(*v, n) || n > 15) return error = "bad --sb-irq", std::nullopt;
+      o.machine.sb_irq = uint8_t(n);
+    } else if (a == "--fault") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      const std::string prefix = "drive-not-ready:";
+      if (v->rfind(prefix, 0) != 0 || !ParseUint(v->substr(prefix.size()), n) || n > 1000000)
+        return error = "--fault takes drive-not-ready:N", std::nullopt;
+      o.machine.fault_drive_not_ready = int(n);
+    } else {
+      error = "unknown option " + a;
+      return std::nullopt;
+    }
+  }
+  if (!o.png_dir.empty() && !png_frames_given) o.png_all = true;
+  for (; i < argc; ++i) {
+    if (!o.tail.empty()) o.tail += ' ';
+    o.tail += argv[i];
+  }
+  if (o.tail.size() > 126) {
+    error = "the command line is longer than DOS takes (126 characters)";
+    return std::nullopt;
+  }
+  return o;
+}
+
+}  // namespace host

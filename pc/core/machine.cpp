@@ -1,0 +1,453 @@
+#include "pc/core/machine.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "pc/bios/bios.h"
+#include "pc/core/exit_events.h"
+#include "pc/core/key_names.h"
+#include "pc/dos/dos.h"
+#include "pc/sound/sound_system.h"
+
+namespace pc {
+namespace {
+
+constexpr uint16_t kBiosSeg = 0xF000;
+constexpr uint16_t kBuiltinVectorBase = 0xE000;  // F000:E000+n is the built-in INT n
+constexpr uint16_t kHandlerBase = 0x1000;        // F000:1000+i is registered handler i
+constexpr uint16_t kStatusPort = 0x3DA;
+constexpr uint16_t kDacDataPort = 0x3C9;
+
+}  // namespace
+
+Machine::Machine(MachineOptions options, Frontend* frontend)
+    : options_(std::move(options)), frontend_(frontend), memory_(0x100000, 0) {
+  bios_ = std::make_unique<Bios>(*this);
+  dos_ = std::make_unique<Dos>(*this);
+  SoundConfig sound{options_.sound_card, options_.sb_port, options_.sb_irq};
+  SoundSystem::AudioSink sink;
+  if (frontend_ && frontend_->WantsAudio())
+    sink = [this](const int16_t* s, size_t n) { frontend_->OnAudio(s, n); };
+  sound_ = std::make_unique<SoundSystem>(sound, *this, sink);
+  rgb_.resize(size_t(Vga::kWidth) * Vga::kHeight * 3);
+  next_sync_ = 0;
+  next_display_ = kScanLine * kDisplayStartLine;
+  next_event_ = 0;
+}
+
+Machine::~Machine() = default;
+
+// --- Running programs ---------------------------------------------------
+
+int Machine::Run(const std::string& program, const std::string& tail) {
+  for (int n = 0; n < 256; ++n) {
+    Poke(uint32_t(n) * 4 + 0, uint8_t(kBuiltinVectorBase + n));
+    Poke(uint32_t(n) * 4 + 1, uint8_t((kBuiltinVectorBase + n) >> 8));
+    Poke(uint32_t(n) * 4 + 2, uint8_t(kBiosSeg));
+    Poke(uint32_t(n) * 4 + 3, uint8_t(kBiosSeg >> 8));
+  }
+  bios_->Boot();
+  dos_->Boot();
+  ProcessEvents();
+  int code = 0;
+  try {
+    code = dos_->RunTop(program, tail);
+  } catch (...) {
+    sound_->Finish(now_);
+    if (frontend_) frontend_->OnMachineEnd();
+    throw;
+  }
+  sound_->Finish(now_);
+  if (frontend_) frontend_->OnMachineEnd();
+  return code;
+}
+
+int Machine::RunDescribed(const ProgramDesc* desc, const std::string& tail) {
+  dos_->set_described(desc);
+  return Run(std::string(), tail);
+}
+
+void Machine::OnExec(const std::string& file) {
+  auto it = std::find_if(exec_counts_.begin(), exec_counts_.end(),
+                         [&](const auto& e) { return e.first == file; });
+  if (it == exec_counts_.end()) {
+    exec_counts_.emplace_back(file, 1);
+    it = exec_counts_.end() - 1;
+  } else {
+    ++it->second;
+  }
+  trace_.Exec(file);
+  ScheduleKeys(file, it->second);
+}
+
+void Machine::ScheduleKeys(const std::string& file, int ordinal) {
+  for (const KeyEventSpec& k : options_.keys) {
+    if (k.after_exec != file || k.exec_ordinal != ordinal) continue;
+    // Key events fire at the vertical sync start of their frame.
+    uint64_t frame = frame_ + k.frame;
+    Nanos at = Nanos(frame) * kFrame;
+    if (at < now_) at = now_;
+    keyboard_.Schedule(at, k.codes.data(), int(k.codes.size()));
+  }
+  next_event_ = std::min(next_event_, NextEventTime());
+}
+
+// --- Time ----------------------------------------------------------------
+
+Nanos Machine::NextEventTime() const {
+  Nanos t = std::min(next_sync_, next_display_);
+  Nanos frame_start = next_sync_ - kFrame;
+  Nanos sync_end = frame_start + kScanLine * kSyncLines;
+  if (next_sync_ >= kFrame && now_ < sync_end) t = std::min(t, sync_end);
+  t = std::min(t, keyboard_.NextEvent());
+  t = std::min(t, sound_->NextEvent());
+  t = std::min(t, close_deadline_);
+  return t;
+}
+
+void Machine::Charge(Nanos cost) {
+  now_ += cost;
+  if (now_ >= next_event_) ProcessEvents();
+}
+
+void Machine::ProcessEvents() {
+  for (;;) {
+    Nanos t = NextEventTime();
+    if (t > now_) {
+      next_event_ = t;
+      return;
+    }
+    if (t == close_deadline_) {
+      close_deadline_ = kNever;
+      throw MachineStop{0, "the show was closed"};
+    }
+    sound_->AdvanceTo(t);
+    keyboard_.AdvanceTo(t, [this](uint8_t code) { DeliverKey(code); });
+    if (t == next_sync_) {
+      uint64_t frame = next_sync_ / kFrame;
+      next_sync_ += kFrame;
+      OnSyncStart(frame);
+    }
+    if (t == next_display_) {
+      next_display_ += kFrame;
+      OnDisplayStart();
+    }
+  }
+}
+
+void Machine::OnSyncStart(uint64_t frame) {
+  frame_ = frame;
+  vga_.LatchStartAddress();
+  DrainHostInput();
+  if (options_.max_frames && frame >= options_.max_frames)
+    throw MachineStop{124, "stopped after " + std::to_string(options_.max_frames) + " frames"};
+}
+
+void Machine::OnDisplayStart() {
+  bool want = frontend_ && frontend_->WantsFrames();
+  if (!want && !trace_.enabled()) return;
+  DisplayFrame f;
+  f.number = frame_;
+  f.time = now_;
+  f.graphics = !TextMode();
+  uint32_t screen;
+  if (f.graphics) {
+    vga_.ScanOut(rgb_.data());
+    f.rgb = rgb_.data();
+    screen = Crc32(rgb_.data(), rgb_.size());
+  } else {
+    f.text = &memory_[0xB8000];
+    f.cursor_col = memory_[0x450];
+    f.cursor_row = memory_[0x451];
+    f.cursor_visible = bios_->CursorVisible();
+    screen = Crc32(f.text, 80 * 25 * 2);
+  }
+  if (trace_.enabled())
+    trace_.Frame(frame_, vga_.LatchedStartAddress(), vga_.LineCompare(), screen,
+                 Crc32(vga_.Dac().data(), vga_.Dac().size()));
+  if (want) frontend_->OnFrame(f);
+}
+
+void Machine::IdleToNextEvent() {
+  DrainHostInput();
+  Nanos target = NextEventTime();
+  if (target > now_) {
+    Nanos reached = frontend_ ? frontend_->Idle(now_, target) : target;
+    now_ = std::clamp(reached, now_, target);
+  }
+  DrainHostInput();
+  ProcessEvents();
+}
+
+bool Machine::TextMode() const { return bios_->TextMode(); }
+
+void Machine::ScanOut(uint8_t* rgb) const { vga_.ScanOut(rgb); }
+
+// --- Keys ----------------------------------------------------------------
+
+void Machine::PostScanCode(uint8_t code) {
+  std::lock_guard<std::mutex> lock(input_mutex_);
+  host_codes_.push_back(code);
+}
+
+void Machine::RequestClose() { close_requested_ = true; }
+
+void Machine::DrainHostInput() {
+  {
+    std::lock_guard<std::mutex> lock(input_mutex_);
+    while (!host_codes_.empty()) {
+      uint8_t code = host_codes_.front();
+      host_codes_.pop_front();
+      keyboard_.Schedule(now_, &code, 1);
+    }
+  }
+  if (close_requested_ && !close_seen_) {
+    close_seen_ = true;
+    keyboard_.ReleaseAll(now_);
+    uint8_t del_release = 0xD3;
+    keyboard_.Schedule(now_, &del_release, 1);
+    close_deadline_ = now_ + 2'000'000'000;
+  }
+  next_event_ = std::min(next_event_, now_);
+}
+
+void Machine::DeliverKey(uint8_t code) {
+  trace_.Key(code);
+  if (!(pic_mask_ & 0x02)) bios_->KeyboardInterrupt(code);
+}
+
+// --- Ports ---------------------------------------------------------------
+
+uint8_t Machine::PortRead(uint16_t port) {
+  switch (port) {
+    case kStatusPort: {
+      Nanos frame_start = next_sync_ - kFrame;
+      bool retrace = now_ - frame_start < kScanLine * kSyncLines;
+      return retrace ? 0x09 : 0x00;
+    }
+    case 0x60:
+      return keyboard_.Port60();
+    case 0x64:
+      return 0x14;
+    case 0x21:
+      return pic_mask_;
+    default:
+      if (Vga::HandlesPort(port)) return vga_.PortIn(port);
+      return 0xFF;
+  }
+}
+
+void Machine::PortWrite(uint16_t port, uint8_t value) {
+  ++write_epoch_;
+  if (port == 0x21) {
+    pic_mask_ = value;
+  } else if (Vga::HandlesPort(port)) {
+    vga_.PortOut(port, value);
+  }
+}
+
+uint8_t Machine::In8(uint16_t port) {
+  Charge(kPortAccessCost);
+  uint8_t v = PortRead(port);
+  if (port == kDacDataPort) {
+    ++write_epoch_;  // the read moves the DAC's read index
+  } else if (port == last_port_ && v == last_value_ && write_epoch_ == last_epoch_) {
+    IdleToNextEvent();
+    v = PortRead(port);
+  }
+  last_port_ = port;
+  last_value_ = v;
+  last_epoch_ = write_epoch_;
+  return v;
+}
+
+uint16_t Machine::In16(uint16_t port) {
+  Charge(kPortAccessCost);
+  uint8_t lo = PortRead(port);
+  uint8_t hi = PortRead(uint16_t(port + 1));
+  ++write_epoch_;
+  return uint16_t(lo | (hi << 8));
+}
+
+void Machine::Out8(uint16_t port, uint8_t value) {
+  Charge(kPortAccessCost);
+  PortWrite(port, value);
+}
+
+void Machine::Out16(uint16_t port, uint16_t value) {
+  Charge(kPortAccessCost);
+  PortWrite(port, uint8_t(value));
+  PortWrite(uint16_t(port + 1), uint8_t(value >> 8));
+}
+
+void Machine::DisableInterrupts() { flags_ &= uint16_t(~kInterruptFlag); }
+void Machine::EnableInterrupts() { flags_ |= kInterruptFlag; }
+
+uint16_t Machine::ReadFlags() {
+  switch (options_.cpu) {
+    case Cpu::k8086:
+    case Cpu::k80186:
+      return uint16_t(flags_ | 0xF000);
+    case Cpu::k80286:
+      return uint16_t(flags_ & 0x0FFF);
+    case Cpu::k80386:
+      return uint16_t(flags_ & 0x7FFF);
+  }
+  return flags_;
+}
+
+void Machine::WriteFlags(uint16_t flags) { flags_ = uint16_t(flags | 0x0002); }
+
+// --- Memory --------------------------------------------------------------
+
+uint8_t Machine::Peek(uint32_t linear) {
+  linear &= 0xFFFFF;
+  if (VideoWindow(linear)) return vga_.ReadWindow(uint16_t(linear - 0xA0000));
+  return memory_[linear];
+}
+
+void Machine::Poke(uint32_t linear, uint8_t value) {
+  linear &= 0xFFFFF;
+  ++write_epoch_;
+  if (VideoWindow(linear))
+    vga_.WriteWindow(uint16_t(linear - 0xA0000), value);
+  else
+    memory_[linear] = value;
+}
+
+uint8_t Machine::Read8(uint32_t linear) {
+  linear &= 0xFFFFF;
+  if (!VideoWindow(linear)) return memory_[linear];
+  Charge(kVideoByteCost);
+  return vga_.ReadWindow(uint16_t(linear - 0xA0000));
+}
+
+void Machine::Write8(uint32_t linear, uint8_t value) {
+  linear &= 0xFFFFF;
+  ++write_epoch_;
+  if (!VideoWindow(linear)) {
+    memory_[linear] = value;
+    return;
+  }
+  Charge(kVideoByteCost);
+  vga_.WriteWindow(uint16_t(linear - 0xA0000), value);
+}
+
+// Runs fn(linear, count) over [linear, linear + n) in pieces: conventional
+// memory in one piece, video memory in pieces that end at the next machine
+// event, so a frame taken in the middle of a long write sees the bytes
+// written before it.
+template <typename Fn>
+void Machine::VideoRun(uint32_t linear, uint32_t n, Fn fn) {
+  while (n > 0) {
+    linear &= 0xFFFFF;
+    uint32_t run;
+    if (VideoWindow(linear)) {
+      run = std::min(n, 0xB0000 - linear);
+      Nanos until = next_event_ > now_ ? next_event_ - now_ : 0;
+      run = uint32_t(std::min<Nanos>(run, until / kVideoByteCost + 1));
+      fn(linear, run, true);
+      Charge(Nanos(run) * kVideoByteCost);
+    } else {
+      uint32_t end = linear < 0xA0000 ? 0xA0000 : 0x100000;
+      run = std::min(n, end - linear);
+      fn(linear, run, false);
+    }
+    linear += run;
+    n -= run;
+  }
+}
+
+void Machine::ReadBlock(uint32_t linear, void* dst, uint32_t n) {
+  auto* out = static_cast<uint8_t*>(dst);
+  VideoRun(linear, n, [&](uint32_t at, uint32_t run, bool video) {
+    if (video) {
+      for (uint32_t i = 0; i < run; ++i) *out++ = vga_.ReadWindow(uint16_t(at + i - 0xA0000));
+    } else {
+      std::memcpy(out, &memory_[at], run);
+      out += run;
+    }
+  });
+}
+
+void Machine::WriteBlock(uint32_t linear, const void* src, uint32_t n) {
+  auto* in = static_cast<const uint8_t*>(src);
+  ++write_epoch_;
+  VideoRun(linear, n, [&](uint32_t at, uint32_t run, bool video) {
+    if (video) {
+      for (uint32_t i = 0; i < run; ++i) vga_.WriteWindow(uint16_t(at + i - 0xA0000), *in++);
+    } else {
+      std::memcpy(&memory_[at], in, run);
+      in += run;
+    }
+  });
+}
+
+void Machine::FillBlock(uint32_t linear, uint8_t value, uint32_t n) {
+  ++write_epoch_;
+  VideoRun(linear, n, [&](uint32_t at, uint32_t run, bool video) {
+    if (video) {
+      for (uint32_t i = 0; i < run; ++i) vga_.WriteWindow(uint16_t(at + i - 0xA0000), value);
+    } else {
+      std::memset(&memory_[at], value, run);
+    }
+  });
+}
+
+// --- Interrupts and far calls ---------------------------------------------
+
+void Machine::Interrupt(uint8_t n, Regs& regs) {
+  FarPtr v{uint16_t(Peek(n * 4u + 2) | (Peek(n * 4u + 3) << 8)),
+           uint16_t(Peek(n * 4u) | (Peek(n * 4u + 1) << 8))};
+  if (v.seg == kBiosSeg && v.off >= kBuiltinVectorBase && v.off <= kBuiltinVectorBase + 0xFF) {
+    switch (uint8_t(v.off - kBuiltinVectorBase)) {
+      case 0x10:
+        bios_->VideoService(regs);
+        break;
+      case 0x16:
+        bios_->KeyboardService(regs);
+        break;
+      case 0x21:
+        dos_->Service(regs);
+        break;
+      case 0x24:
+        regs.set_al(3);  // no handler of a program: fail the call
+        break;
+      default:
+        break;  // IRET
+    }
+    return;
+  }
+  if (v.seg == kBiosSeg && v.off >= kHandlerBase && size_t(v.off - kHandlerBase) < handlers_.size()) {
+    const Handler& h = handlers_[v.off - kHandlerBase];
+    if (h.fn) h.fn(regs);
+  }
+}
+
+void Machine::FarCall(FarPtr target, Regs& regs) {
+  if (target.seg == kBiosSeg && target.off >= kHandlerBase &&
+      size_t(target.off - kHandlerBase) < handlers_.size()) {
+    const Handler& h = handlers_[target.off - kHandlerBase];
+    if (h.fn) h.fn(regs);
+    return;
+  }
+  uint16_t fn = regs.bx, ax = regs.ax, es = regs.es, di = regs.di;
+  if (SoundSystem::IsDriverImage(*this, target.Linear()))
+    sound_->DriverCall(regs, now_);
+  else
+    regs.ax = 0xFFFF;  // bytes this machine cannot run
+  trace_.Voice(fn, ax, es, di, regs.ax);
+  next_event_ = std::min(next_event_, NextEventTime());
+}
+
+FarPtr Machine::RegisterHandler(NativeHandler fn) {
+  handlers_.push_back(Handler{fn, depth_});
+  return FarPtr{kBiosSeg, uint16_t(kHandlerBase + handlers_.size() - 1)};
+}
+
+void Machine::EndHandlersOf(int depth) {
+  for (Handler& h : handlers_)
+    if (h.depth >= depth) h.fn = nullptr;
+}
+
+}  // namespace pc

@@ -1,0 +1,156 @@
+// The virtual PC: memory, ports, the VGA, keyboard, interrupt controller,
+// BIOS, DOS and the sound card on one clock. Programs reach it only through
+// MachineInterface; the runner and front ends through the rest of this
+// class.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "pc/api/machine_interface.h"
+#include "pc/core/frontend.h"
+#include "pc/core/host_input.h"
+#include "pc/core/keyboard.h"
+#include "pc/core/memory_bus.h"
+#include "pc/core/options.h"
+#include "pc/core/time.h"
+#include "pc/core/trace.h"
+#include "pc/vga/vga.h"
+
+namespace pc {
+
+class Bios;
+class Dos;
+class SoundSystem;
+
+class Machine final : public MachineInterface, public MemoryBus, public HostInput {
+ public:
+  explicit Machine(MachineOptions options, Frontend* frontend = nullptr);
+  ~Machine();
+
+  // Boots to the DOS prompt (text mode 3, IRQ1 unmasked) and runs a
+  // program file with a command tail; returns its exit code. A
+  // MachineStop ends the run early (status, message) and is rethrown.
+  int Run(const std::string& program, const std::string& tail);
+  // Runs a program described in this process (for tests of program code).
+  int RunDescribed(const ProgramDesc* desc, const std::string& tail);
+
+  // --- MachineInterface (the programs' side) ---
+  uint8_t In8(uint16_t port) override;
+  uint16_t In16(uint16_t port) override;
+  void Out8(uint16_t port, uint8_t value) override;
+  void Out16(uint16_t port, uint16_t value) override;
+  void DisableInterrupts() override;
+  void EnableInterrupts() override;
+  uint16_t ReadFlags() override;
+  void WriteFlags(uint16_t flags) override;
+  uint8_t Read8(uint32_t linear) override;
+  void Write8(uint32_t linear, uint8_t value) override;
+  void ReadBlock(uint32_t linear, void* dst, uint32_t n) override;
+  void WriteBlock(uint32_t linear, const void* src, uint32_t n) override;
+  void FillBlock(uint32_t linear, uint8_t value, uint32_t n) override;
+  void Interrupt(uint8_t n, Regs& regs) override;
+  void FarCall(FarPtr target, Regs& regs) override;
+  FarPtr RegisterHandler(NativeHandler fn) override;
+
+  // --- MemoryBus (the machine's own costless access) ---
+  uint8_t Peek(uint32_t linear) override;
+  void Poke(uint32_t linear, uint8_t value) override;
+  uint32_t ConventionalSize() const override { return options_.memory_kb * 1024u; }
+
+  // --- HostInput (front ends, any thread) ---
+  void PostScanCode(uint8_t code) override;
+  void RequestClose() override;
+
+  // --- State for the runner, front ends and tests ---
+  Nanos Now() const { return now_; }
+  uint64_t Frame() const { return frame_; }
+  Vga& vga() { return vga_; }
+  Keyboard& keyboard() { return keyboard_; }
+  Bios& bios() { return *bios_; }
+  Dos& dos() { return *dos_; }
+  const MachineOptions& options() const { return options_; }
+  Trace& trace() { return trace_; }
+  bool TextMode() const;
+  uint8_t PicMask() const { return pic_mask_; }
+  // The displayed frame as it would be taken now (graphics modes).
+  void ScanOut(uint8_t* rgb) const;
+
+  // Waits for the next machine event (a poll, a key wait): the clock jumps
+  // to it (real time: the front end sleeps until then).
+  void IdleToNextEvent();
+  // Schedules the scripted keys that count from the Exec of `file`.
+  void OnExec(const std::string& file);
+
+  // Owner depth of registered handlers: DOS raises it at each Exec.
+  void EndHandlersOf(int depth);
+  int depth() const { return depth_; }
+  void set_depth(int d) { depth_ = d; }
+
+ private:
+  friend class Bios;
+  friend class Dos;
+
+  void Charge(Nanos cost);
+  void ProcessEvents();
+  Nanos NextEventTime() const;
+  void OnSyncStart(uint64_t frame);
+  void OnDisplayStart();
+  void DrainHostInput();
+  void DeliverKey(uint8_t code);
+  uint8_t PortRead(uint16_t port);
+  void PortWrite(uint16_t port, uint8_t value);
+  bool VideoWindow(uint32_t linear) const { return linear >= 0xA0000 && linear < 0xB0000; }
+  template <typename Fn>
+  void VideoRun(uint32_t linear, uint32_t n, Fn fn);
+  void ScheduleKeys(const std::string& file, int ordinal);
+
+  MachineOptions options_;
+  Frontend* frontend_;
+  std::vector<uint8_t> memory_;
+  Vga vga_;
+  Keyboard keyboard_;
+  Trace trace_;
+  std::unique_ptr<Bios> bios_;
+  std::unique_ptr<Dos> dos_;
+  std::unique_ptr<SoundSystem> sound_;
+
+  Nanos now_ = 0;
+  Nanos next_event_ = 0;     // cached NextEventTime()
+  uint64_t frame_ = 0;       // the frame whose vertical sync began last
+  Nanos next_sync_ = 0;      // start of the next vertical sync
+  Nanos next_display_ = 0;   // start of the next frame's display
+  uint16_t flags_ = 0x0202;
+  uint8_t pic_mask_ = 0xB8;  // IRQ1 unmasked at the DOS prompt
+
+  // Poll detection: a port read that repeats its last answer with nothing
+  // written in between means the program waits.
+  uint64_t write_epoch_ = 0;
+  uint16_t last_port_ = 0xFFFF;
+  uint8_t last_value_ = 0;
+  uint64_t last_epoch_ = ~0ull;
+
+  struct Handler {
+    NativeHandler fn;
+    int depth;
+  };
+  std::vector<Handler> handlers_;
+  int depth_ = 0;
+
+  std::vector<std::pair<std::string, int>> exec_counts_;
+  std::vector<uint8_t> rgb_;
+
+  std::mutex input_mutex_;
+  std::deque<uint8_t> host_codes_;
+  std::atomic<bool> close_requested_{false};
+  bool close_seen_ = false;
+  Nanos close_deadline_ = kNever;
+};
+
+}  // namespace pc

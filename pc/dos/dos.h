@@ -1,0 +1,68 @@
+// DOS: INT 21h services (vectors, files, memory, Exec and termination,
+// console output) over the machine, with program files in the current DOS
+// directory (a host directory; names match without regard to case).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pc/api/machine_interface.h"
+#include "pc/dos/memory_arena.h"
+
+namespace pc {
+
+class Machine;
+
+class Dos {
+ public:
+  explicit Dos(Machine& machine);
+  ~Dos();
+
+  void Boot();
+  void Service(Regs& r);
+  // Runs the first program (as the DOS prompt would) and returns its exit
+  // code; a program that cannot be run stops the machine with a message.
+  int RunTop(const std::string& name, const std::string& tail);
+  void set_described(const ProgramDesc* desc) { described_ = desc; }
+
+  // The host path of a DOS file name in the current directory, or "".
+  std::string Resolve(const std::string& dos_name) const;
+  uint16_t CurrentPsp() const { return psp_; }
+  MemoryArena& arena() { return arena_; }
+
+ private:
+  struct OpenFile {
+    int fd = -1;
+  };
+
+  // Exec: 0 and the child's exit code in `code`, or a DOS error.
+  int Exec(const std::string& name, FarPtr param_block, uint8_t& code);
+  int RaiseLoadFaults();
+  int RunProgram(const ProgramDesc& desc, const std::string& display_name,
+                 const std::vector<uint8_t>& tail, uint8_t& code);
+  std::string ReadString(FarPtr p, size_t max = 128) const;
+  void Open(Regs& r);
+  void Close(Regs& r);
+  void ReadFile(Regs& r);
+  void WriteFile(Regs& r);
+  void Seek(Regs& r);
+  void FindFirst(Regs& r);
+  void FindNext(Regs& r);
+  void ExecService(Regs& r);
+  static void Fail(Regs& r, uint16_t error);
+
+  Machine& m_;
+  MemoryArena arena_;
+  uint16_t psp_ = 0;          // the running program's PSP
+  FarPtr dta_{};
+  uint16_t last_return_ = 0;  // AH termination type, AL exit code
+  int faults_left_ = 0;
+  std::vector<OpenFile> files_;
+  std::vector<std::string> search_;  // pending find-next names
+  size_t search_pos_ = 0;
+  uint16_t search_attr_ = 0;
+  const ProgramDesc* described_ = nullptr;
+};
+
+}  // namespace pc

@@ -1,0 +1,216 @@
+// The machine with program files: Exec and its errors, return codes, the
+// vectors DOS puts back, fresh globals, the console, the processor check,
+// retrace timing and a drawn picture in an unchained split-screen layout.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "host/cp437.h"
+#include "pc/core/exit_events.h"
+#include "pc/core/machine.h"
+#include "pc/rt/dos.h"
+#include "pc/rt/program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+  int code;
+  std::string out;
+};
+
+Result RunProbe(const std::string& tail, pc::MachineOptions o = {}) {
+  if (o.drive.empty()) o.drive = KV_TEST_PROGRAMS;
+  pc::Machine m(o);
+  testing::internal::CaptureStdout();
+  int code = m.Run("PROBE.EXE", " " + tail);
+  return Result{code, testing::internal::GetCapturedStdout()};
+}
+
+// A scratch DOS directory holding a copy of the probe.
+struct Drive {
+  fs::path dir;
+  Drive() {
+    dir = fs::temp_directory_path() / ("kv-drive-" + std::to_string(::getpid()) + "-" +
+                                       std::to_string(counter++));
+    fs::create_directories(dir);
+    fs::copy_file(fs::path(KV_TEST_PROGRAMS) / "PROBE.EXE", dir / "PROBE.EXE");
+  }
+  ~Drive() { fs::remove_all(dir); }
+  pc::MachineOptions options() const {
+    pc::MachineOptions o;
+    o.drive = dir.string();
+    return o;
+  }
+  static inline int counter = 0;
+};
+
+TEST(Exec, ReturnCodes) {
+  for (int code : {0, 77, 211}) {
+    EXPECT_EQ(RunProbe("exit " + std::to_string(code)).code, code);
+    char want[32];
+    std::snprintf(want, sizeof want, "return %04X\r\n", code);
+    EXPECT_EQ(RunProbe("exec PROBE.EXE exit " + std::to_string(code)).out, want);
+  }
+  // A program that returns from its main ends with 0; names match in any case.
+  EXPECT_EQ(RunProbe("exec probe.exe").out, "return 0000\r\n");
+}
+
+TEST(Exec, Errors) {
+  Drive drive;
+  std::ofstream(drive.dir / "TEXT.EXE") << "not a program\n";
+  fs::copy_file(drive.dir / "PROBE.EXE", drive.dir / "LOCKED.EXE");
+  ::chmod((drive.dir / "LOCKED.EXE").c_str(), 0);
+  struct Case {
+    std::string tail;
+    uint32_t memory_kb;
+    std::string want;
+  } cases[] = {
+      {"exec MISSING.EXE", 640, "error 2\r\n"},
+      {"exec LOCKED.EXE", 640, "error 5\r\n"},
+      {"exec TEXT.EXE", 640, "error 11\r\n"},
+      {"exec PROBE.EXE", 40, "error 8\r\n"},
+  };
+  for (const Case& c : cases) {
+    pc::MachineOptions o = drive.options();
+    o.memory_kb = c.memory_kb;
+    // In 40 KB the parent fits and a second copy does not.
+    EXPECT_EQ(RunProbe(c.tail, o).out, c.want) << c.tail;
+  }
+}
+
+TEST(Exec, VectorsComeBackFromThePsp) {
+  pc::MachineOptions o;
+  o.drive = KV_TEST_PROGRAMS;
+  pc::Machine m(o);
+  testing::internal::CaptureStdout();
+  m.Run("PROBE.EXE", " exec PROBE.EXE hook");
+  testing::internal::GetCapturedStdout();
+  auto vec = [&](int n) { return m.Peek(n * 4 + 2) | (m.Peek(n * 4 + 3) << 8); };
+  EXPECT_EQ(vec(0x23), 0xF000);
+  EXPECT_EQ(vec(0x24), 0xF000);
+  // DOS does not put back other vectors; calling the ended handler is harmless.
+  pc::Regs r;
+  m.Interrupt(0x60, r);
+}
+
+TEST(Exec, GlobalsAreFreshOnEveryRun) {
+  EXPECT_EQ(RunProbe("twice PROBE.EXE counter").out,
+            "counter 1\r\nreturn 0000\r\ncounter 1\r\nreturn 0000\r\n");
+}
+
+TEST(Cpu, FlagsBits12To15) {
+  struct Case {
+    pc::Cpu cpu;
+    const char* want;
+  } cases[] = {{pc::Cpu::k8086, "flags F000\r\n"},
+               {pc::Cpu::k80186, "flags F000\r\n"},
+               {pc::Cpu::k80286, "flags 0000\r\n"},
+               {pc::Cpu::k80386, "flags 0000\r\n"}};
+  for (const Case& c : cases) {
+    pc::MachineOptions o;
+    o.cpu = c.cpu;
+    EXPECT_EQ(RunProbe("flags", o).out, c.want);
+  }
+}
+
+TEST(Console, WritesWrapsAndScrolls) {
+  pc::MachineOptions o;
+  o.drive = KV_TEST_PROGRAMS;
+  pc::Machine m(o);
+  m.Run("PROBE.EXE", " console");
+  uint8_t cells[4000];
+  for (int i = 0; i < 4000; ++i) cells[i] = m.Peek(0xB8000 + uint32_t(i));
+  // "last" on row 25 and its line end scrolled the screen by one row.
+  std::string lines = host::TextScreenLines(cells);
+  std::string want = "\n" + std::string(77, ' ') + "abc\nd\n" + std::string(20, '\n') + "last\n";
+  EXPECT_EQ(lines, want);
+  EXPECT_EQ(cells[1], 0x07);  // the attribute found at the cursor
+}
+
+// --- Retrace timing, with program code run directly on the machine ---
+
+pc::Machine* g_machine = nullptr;
+uint64_t g_frames[4];
+
+void WaitOn() {
+  while (!(dos::inportb(0x3DA) & 8)) {
+  }
+}
+void WaitOff() {
+  while (dos::inportb(0x3DA) & 8) {
+  }
+}
+
+void RetraceProgram() {
+  // The machine starts inside the retrace of frame 0: a wait for the
+  // retrace returns at once.
+  WaitOn();
+  g_frames[0] = g_machine->Frame();
+  for (int i = 0; i < 5; ++i) {
+    WaitOff();
+    WaitOn();
+  }
+  g_frames[1] = g_machine->Frame();
+  // Inside a retrace, waiting for its end and the next start is one frame.
+  WaitOff();
+  WaitOn();
+  g_frames[2] = g_machine->Frame();
+}
+
+TEST(Retrace, WaitsCountFrames) {
+  pc::Machine m(pc::MachineOptions{});
+  g_machine = &m;
+  m.RunDescribed(dos::rt::Describe("RETRACE", 1024, 1024, &RetraceProgram), "");
+  EXPECT_EQ(g_frames[0], 0u);
+  EXPECT_EQ(g_frames[1], 5u);
+  EXPECT_EQ(g_frames[2], 6u);
+  EXPECT_LT(m.Now(), 6 * pc::kFrame + 2 * pc::kScanLine);
+}
+
+TEST(Machine, MaxFramesStops) {
+  pc::MachineOptions o;
+  o.max_frames = 3;
+  pc::Machine m(o);
+  g_machine = &m;
+  try {
+    m.RunDescribed(dos::rt::Describe("RETRACE", 1024, 1024, &RetraceProgram), "");
+    FAIL() << "expected a stop";
+  } catch (const pc::MachineStop& stop) {
+    EXPECT_EQ(stop.status, 124);
+    EXPECT_EQ(m.Frame(), 3u);
+  }
+}
+
+// --- A drawn picture, unchained with a split screen ---
+
+TEST(Picture, UnchainedSplitScreen) {
+  pc::MachineOptions o;
+  o.drive = KV_TEST_PROGRAMS;
+  pc::Machine m(o);
+  m.Run("PROBE.EXE", " draw");
+  std::vector<uint8_t> rgb(320 * 200 * 3);
+  m.ScanOut(rgb.data());
+  auto colour = [&](int x, int y) {
+    int i = (y * 320 + x) * 3;
+    return (rgb[size_t(i)] << 16) | (rgb[size_t(i + 1)] << 8) | rgb[size_t(i + 2)];
+  };
+  auto dac = [&](int c) {
+    auto six = [](int v) { return (v << 2) | (v >> 4); };
+    return (six(c / 4) << 16) | (six((c / 2) % 64) << 8) | six(63 - c / 4);
+  };
+  // Upper screen: video row 100 on; split area: video row 0 on.
+  EXPECT_EQ(colour(0, 0), dac(100 & 255));
+  EXPECT_EQ(colour(5, 10), dac((4 * 1 + 1 + 110) & 255));
+  EXPECT_EQ(colour(0, 127), dac(227));
+  EXPECT_EQ(colour(0, 128), dac(0));
+  EXPECT_EQ(colour(7, 199), dac((4 * 1 + 3 + 71) & 255));
+  EXPECT_EQ(pc::Crc32(rgb.data(), rgb.size()), 3073567850u) << "frame CRC (looked at as a PNG)";
+}
+
+}  // namespace
