@@ -214,3 +214,34 @@ TEST(Picture, UnchainedSplitScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CriticalError, RetriedByTheProgramsHandler) {
+  pc::MachineOptions o;
+  o.fault_drive_not_ready = 2;
+  EXPECT_EQ(RunProbe("retry PROBE.EXE exit 5", o).out, "return 0005\r\ncritical 2\r\n");
+  // Without a handler of its own the call fails (DOS error 83).
+  o.fault_drive_not_ready = 1;
+  EXPECT_EQ(RunProbe("exec PROBE.EXE", o).out, "error 83\r\n");
+}
+
+TEST(Keys, ScriptedKeysReachPort60) {
+  pc::MachineOptions o;
+  std::string error;
+  // Press and release of Space, then the grey Del: E0h first and its code
+  // 1 ms later, so a read right at the retrace start still finds E0h.
+  auto add = [&](uint64_t frame, std::vector<uint8_t> codes) {
+    pc::KeyEventSpec k;
+    k.frame = frame;
+    k.codes = std::move(codes);
+    o.keys.push_back(k);
+  };
+  add(2, {0x39});
+  add(3, {0xB9});
+  add(5, {0xE0, 0x53});
+  add(6, {0xE0, 0xD3});
+  EXPECT_EQ(RunProbe("keys 7", o).out, "00 39 B9 B9 E0 E0 D3 \r\n");
+}
+
+}  // namespace

@@ -48,6 +48,7 @@ int Machine::Run(const std::string& program, const std::string& tail) {
   }
   bios_->Boot();
   dos_->Boot();
+  ScheduleKeys(std::string(), 1);  // the key events counted from boot
   ProcessEvents();
   int code = 0;
   try {

@@ -5,6 +5,9 @@
 //   twice FILE [ARGS] the same, two runs one after the other
 //   counter           print how often this run has counted (fresh globals: 1)
 //   hook              set INT 23h, INT 24h and INT 60h to handlers and end
+//   retry FILE [ARGS] run FILE with an INT 24h handler that answers Retry
+//                     and print how often it was called
+//   keys N            print port 60h at each of N retrace starts
 //   vectors           print the INT 22h-24h and 60h vectors
 //   draw              an unchained picture with a split screen, then 3 frames
 //   console           text through the screen console
@@ -73,7 +76,12 @@ void Exec(const std::string& file, const std::string& args) {
   Print("return " + Hex(q.ax));
 }
 
-void Handler(dos::Regs& r) { r.set_al(1); }
+int critical_errors = 0;
+
+void Handler(dos::Regs& r) {
+  ++critical_errors;
+  r.set_al(1);
+}
 
 void Draw() {
   dos::Regs r;
@@ -119,6 +127,20 @@ void Main() {
     for (int i = 3; i <= dos::ParamCount(); ++i) args += (args.empty() ? "" : " ") + dos::ParamStr(i);
     Exec(dos::ParamStr(2), args);
     if (cmd == "twice") Exec(dos::ParamStr(2), args);
+  } else if (cmd == "retry") {
+    dos::SetIntVec(0x24, dos::RegisterHandler(&Handler));
+    std::string args;
+    for (int i = 3; i <= dos::ParamCount(); ++i) args += (args.empty() ? "" : " ") + dos::ParamStr(i);
+    Exec(dos::ParamStr(2), args);
+    Print("critical " + std::to_string(critical_errors));
+  } else if (cmd == "keys") {
+    std::string seen;
+    for (int i = std::stoi(dos::ParamStr(2)); i > 0; --i) {
+      WaitRetraceOff();
+      WaitRetraceOn();
+      seen += Hex(dos::inportb(0x60)).substr(2) + " ";
+    }
+    Print(seen);
   } else if (cmd == "counter") {
     ++counter;
     Print("counter " + std::to_string(counter));
