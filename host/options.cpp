@@ -142,6 +142,10 @@ std::optional<RunnerOptions> ParseOptions(int argc, char** argv, const std::stri
     }
     return std::string(argv[++i]);
   };
+  auto fail = [&](const std::string& message) -> std::optional<RunnerOptions> {
+    if (error.empty()) error = message;
+    return std::nullopt;
+  };
   bool png_frames_given = false;
   for (; i < argc; ++i) {
     std::string a = argv[i];
@@ -156,10 +160,7 @@ std::optional<RunnerOptions> ParseOptions(int argc, char** argv, const std::stri
       o.headless = true;
     } else if (a == "--max-frames") {
       auto v = value(a);
-      if (!v || !ParseUint(*v, n)) {
-        if (error.empty()) error = "bad --max-frames";
-        return std::nullopt;
-      }
+      if (!v || !ParseUint(*v, n)) return fail("bad --max-frames");
       o.machine.max_frames = n;
     } else if (a == "--keys") {
       auto v = value(a);
@@ -170,7 +171,7 @@ std::optional<RunnerOptions> ParseOptions(int argc, char** argv, const std::stri
       o.png_dir = *v;
     } else if (a == "--png-frames") {
       auto v = value(a);
-      if (!v || !ParseFrames(*v, o)) return error = "bad --png-frames list", std::nullopt;
+      if (!v || !ParseFrames(*v, o)) return fail("bad --png-frames list");
       png_frames_given = true;
     } else if (a == "--trace") {
       auto v = value(a);
@@ -190,7 +191,7 @@ std::optional<RunnerOptions> ParseOptions(int argc, char** argv, const std::stri
       o.machine.drive = *v;
     } else if (a == "--memory") {
       auto v = value(a);
-      if (!v || !ParseUint(*v, n) || n < 64 || n > 640) return error = "--memory takes 64 to 640 (KB)", std::nullopt;
+      if (!v || !ParseUint(*v, n) || n < 64 || n > 640) return fail("--memory takes 64 to 640 (KB)");
       o.machine.memory_kb = uint32_t(n);
     } else if (a == "--cpu") {
       auto v = value(a);
@@ -199,7 +200,7 @@ std::optional<RunnerOptions> ParseOptions(int argc, char** argv, const std::stri
       else if (*v == "80186") o.machine.cpu = pc::Cpu::k80186;
       else if (*v == "80286") o.machine.cpu = pc::Cpu::k80286;
       else if (*v == "80386") o.machine.cpu = pc::Cpu::k80386;
-      else return error = "--cpu takes 8086, 80186, 80286 or 80386", std::nullopt;
+      else return fail("--cpu takes 8086, 80186, 80286 or 80386");
     } else if (a == "--display") {
       auto v = value(a);
       if (!v) return std::nullopt;
@@ -208,27 +209,27 @@ std::optional<RunnerOptions> ParseOptions(int argc, char** argv, const std::stri
       else if (*v == "ega") o.machine.display = pc::Display::kEga;
       else if (*v == "mda") o.machine.display = pc::Display::kMda;
       else if (*v == "none") o.machine.display = pc::Display::kNone;
-      else return error = "--display takes vga, vga-mono, ega, mda or none", std::nullopt;
+      else return fail("--display takes vga, vga-mono, ega, mda or none");
     } else if (a == "--sound") {
       auto v = value(a);
       if (!v) return std::nullopt;
       if (*v == "none") o.machine.sound_card = false;
       else if (*v == "sb") o.machine.sound_card = true;
-      else return error = "--sound takes none or sb", std::nullopt;
+      else return fail("--sound takes none or sb");
     } else if (a == "--sb-port") {
       auto v = value(a);
-      if (!v || !ParseUint(*v, n, 16) || n > 0xFFFF) return error = "bad --sb-port (hex)", std::nullopt;
+      if (!v || !ParseUint(*v, n, 16) || n > 0xFFFF) return fail("bad --sb-port (hex)");
       o.machine.sb_port = uint16_t(n);
     } else if (a == "--sb-irq") {
       auto v = value(a);
-      if (!v || !ParseUint(*v, n) || n > 15) return error = "bad --sb-irq", std::nullopt;
+      if (!v || !ParseUint(*v, n) || n > 15) return fail("bad --sb-irq");
       o.machine.sb_irq = uint8_t(n);
     } else if (a == "--fault") {
       auto v = value(a);
       if (!v) return std::nullopt;
       const std::string prefix = "drive-not-ready:";
       if (v->rfind(prefix, 0) != 0 || !ParseUint(v->substr(prefix.size()), n) || n > 1000000)
-        return error = "--fault takes drive-not-ready:N", std::nullopt;
+        return fail("--fault takes drive-not-ready:N");
       o.machine.fault_drive_not_ready = int(n);
     } else {
       error = "unknown option " + a;
