@@ -1,0 +1,39 @@
+#include "kit/retrace.h"
+
+#include "pc/rt/dos.h"
+
+namespace {
+constexpr uint16_t kInputStatusPort = 0x3DA;
+constexpr uint8_t kVerticalRetrace = 0x08;
+}  // namespace
+
+void PollRetrace(bool active) {
+  while (((dos::inportb(kInputStatusPort) & kVerticalRetrace) != 0) != active) {
+  }
+}
+
+void WaitNextRetrace() {
+  dos::disable();
+  PollRetrace(false);
+  PollRetrace(true);
+  dos::enable();
+}
+
+uint8_t GetVideoMode() {
+  dos::Regs r;
+  r.ax = 0x0F00;
+  dos::intr(0x10, r);
+  return r.al();
+}
+
+void WaitRetraceOn() {
+  dos::disable();
+  PollRetrace(true);
+  dos::enable();
+}
+
+void WaitRetraceOff() {
+  dos::disable();
+  PollRetrace(false);
+  dos::enable();
+}

@@ -1,0 +1,54 @@
+#include "kit/vga_registers.h"
+
+#include "kit/mailbox.h"
+#include "pc/rt/dos.h"
+
+namespace {
+
+constexpr uint16_t kSequencerPort = 0x3C4;
+constexpr uint16_t kGraphicsPort = 0x3CE;
+constexpr uint16_t kCrtcIndexPort = 0x3D4;
+constexpr uint16_t kCrtcDataPort = 0x3D5;
+
+void WriteIndexed(uint16_t port, uint8_t index, uint8_t value) {
+  dos::outport(port, uint16_t(value << 8 | index));
+}
+
+}  // namespace
+
+void WriteSequencer(uint8_t index, uint8_t value) { WriteIndexed(kSequencerPort, index, value); }
+
+void WriteGraphicsController(uint8_t index, uint8_t value) {
+  WriteIndexed(kGraphicsPort, index, value);
+}
+
+void WriteCrtc(uint8_t index, uint8_t value) { WriteIndexed(kCrtcIndexPort, index, value); }
+
+void SetStartAddress(uint16_t address) {
+  dos::outportb(kCrtcIndexPort, 0x0C);
+  dos::outportb(kCrtcDataPort, uint8_t(address >> 8));
+  dos::outportb(kCrtcIndexPort, 0x0D);
+  dos::outportb(kCrtcDataPort, uint8_t(address));
+}
+
+void ClearVideoBelowRunMarker() {
+  WriteSequencer(0x02, 0xFF);
+  dos::FillFar(pc::FarPtr{Mailbox::Segment, 0}, 0, Mailbox::RunMarker);
+}
+
+void SetMode13Registers() {
+  WriteSequencer(0x04, 0x0E);
+  WriteGraphicsController(0x06, 0x05);
+  WriteCrtc(0x14, 0x40);
+  WriteCrtc(0x17, 0xA3);
+  WriteCrtc(0x13, 0x28);
+}
+
+void ClearLineCompare() { WriteCrtc(0x18, 0x00); }
+
+void RestoreMode13() {
+  ClearVideoBelowRunMarker();
+  SetMode13Registers();
+  ClearLineCompare();
+  SetStartAddress(0);
+}
