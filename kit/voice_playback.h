@@ -13,7 +13,8 @@ extern pc::FarPtr PlayList[256];
 // The entry started last.
 extern uint8_t PlayIndex;
 
-// The part's last entry before the wrap and the entry that follows it.
+// The part's last entry before the wrap and the entry that follows it;
+// each part sets them before its first PlayNext.
 void SetPlayListBounds(uint8_t last_play_entry, uint8_t restart_play_entry);
 
 // A driver call through the part's VoiceDriverPtr.
