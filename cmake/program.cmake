@@ -4,7 +4,7 @@
 # next Exec.
 function(_kv_program_module target file outdir sources libs)
   add_library(${target} MODULE ${sources})
-  target_compile_options(${target} PRIVATE -fno-gnu-unique -fvisibility=hidden)
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique> -fvisibility=hidden)
   target_link_libraries(${target} PRIVATE kv_rt ${libs})
   target_link_options(${target} PRIVATE -Wl,--no-undefined)
   set_target_properties(${target} PROPERTIES
