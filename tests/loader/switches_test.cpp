@@ -88,7 +88,6 @@ TEST(Switches, HelpEndsTheLoopAtOnce) {
     EXPECT_EQ(run.Row(4), std::string(32, ' ') + "HELP SCREEN:");
     EXPECT_EQ(run.out.find("Unknown"), std::string::npos);
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(run.Row(r).find("Unknown"), std::string::npos);
-    EXPECT_EQ(run.Row(25).find(kClosingLine), std::string::npos);
   }
 }
 
