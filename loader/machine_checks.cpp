@@ -14,13 +14,6 @@ constexpr uint16_t UpperFlags = 0xF000;  // FLAGS bits 12-15
 constexpr uint8_t DisplayCombinationKnown = 0x1A;
 constexpr uint8_t LastNonAnalogDisplay = 6;
 
-[[noreturn]] void ReportNoVga(const char* const (&lines)[5]) {
-  crt::Write("\r\n\r\n");
-  for (const char* line : lines) crt::WriteLn(line);
-  crt::WriteLn();
-  dos::Halt(PlainExitCode);
-}
-
 constexpr const char* NoVgaLines[5] = {
     "Sorry Dude!",
     "This 'KALVORENDIUM' is a demo programmed for VGA. There doesn't seem",
@@ -36,6 +29,14 @@ constexpr const char* NoAnalogLines[5] = {
     "which is required to run 'KALVRENDIUM'. Try to reboot your machine",
     "and if this won't do it then use the force /FVGA option",
 };
+
+// Either message in its frame: two line ends, the five lines, an empty line.
+[[noreturn]] void ReportDisplay(const char* const (&lines)[5]) {
+  crt::Write("\r\n\r\n");
+  for (const char* line : lines) crt::WriteLn(line);
+  crt::WriteLn();
+  dos::Halt(PlainExitCode);
+}
 
 }  // namespace
 
@@ -75,8 +76,8 @@ void CheckVga() {
   dos::Regs r;
   r.ax = 0x1A00;
   dos::intr(0x10, r);
-  if (r.al() != DisplayCombinationKnown) ReportNoVga(NoVgaLines);
-  if (r.bl() <= LastNonAnalogDisplay) ReportNoVga(NoAnalogLines);
+  if (r.al() != DisplayCombinationKnown) ReportDisplay(NoVgaLines);
+  if (r.bl() <= LastNonAnalogDisplay) ReportDisplay(NoAnalogLines);
 }
 
 }  // namespace loader

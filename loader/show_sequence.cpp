@@ -64,7 +64,7 @@ void SetStartValues() {
   UseDriverFile = false;
 }
 
-// Start-up step 13: the Exec parameter block and the name of the first part.
+// The Exec parameter block, the same for every run, and the first part's name.
 void SetExecParams() {
   dos::pokeb(CommandTail.at(0), 0);
   dos::pokeb(CommandTail.at(1), 0x0D);
