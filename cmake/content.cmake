@@ -7,8 +7,9 @@
 #   command with "--preview <dir>" added is registered with kv_preview.
 #
 # kv_embed(<library> NAME <CName> FILE <binary>)
-#   Adds the bytes of FILE to the static library <library> (created on first
-#   use) as
+#   Adds the bytes of FILE (a relative path is taken in the current binary
+#   directory, where kv_generate puts its outputs) to the static library
+#   <library> (created on first use, position-independent) as
 #     extern const uint8_t k<CName>[];
 #     extern const uint32_t k<CName>Size;
 #   declared in the header "<library>.h", which is on the include path of
