@@ -1,0 +1,245 @@
+#include "host/sdl/sdl_realtime_frontend.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
+
+#include "host/sdl/sdl_keys.h"
+
+namespace host {
+namespace {
+
+// The longest the loop waits without news: only a safety net, every
+// frame and event wakes it.
+constexpr int kLoopWaitMs = 250;
+
+}  // namespace
+
+SdlRealtimeFrontend::Video::Video() {
+  // Signals keep their default action (and the terminal's restore): Ctrl+C
+  // ends the process rather than turning into a window close.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
+  if (SDL_GetNumVideoDisplays() < 1) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error("no video display");
+  }
+}
+
+SdlRealtimeFrontend::Video::~Video() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+
+SdlRealtimeFrontend::SdlRealtimeFrontend(const SdlOptions& options)
+    : options_(options), has_audio_(audio_.open()), wake_event_(SDL_RegisterEvents(1)) {}
+
+SdlRealtimeFrontend::~SdlRealtimeFrontend() { Finish(); }
+
+// --- Machine thread ------------------------------------------------------
+
+void SdlRealtimeFrontend::OnFrame(const pc::DisplayFrame& frame) {
+  frames_.Put(frame);
+  Wake();
+}
+
+void SdlRealtimeFrontend::OnAudio(const int16_t* samples, size_t count) { audio_.Push(samples, count); }
+
+pc::Nanos SdlRealtimeFrontend::Idle(pc::Nanos now, pc::Nanos target) { return pacer_.Idle(now, target); }
+
+void SdlRealtimeFrontend::OnMachineEnd() {
+  ended_ = true;
+  Wake();
+}
+
+void SdlRealtimeFrontend::Wake() {
+  {
+    std::lock_guard<std::mutex> lock(wake_mutex_);
+    woken_ = true;
+  }
+  wake_cv_.notify_one();
+  if (window_shown_ && !event_pending_.exchange(true)) {
+    SDL_Event e{};
+    e.type = wake_event_;
+    SDL_PushEvent(&e);
+  }
+}
+
+// --- Main thread ---------------------------------------------------------
+
+void SdlRealtimeFrontend::RunEventLoop(pc::HostInput& input) {
+  Start(input);
+  while (PumpOnce(kLoopWaitMs)) {
+  }
+  Finish();
+}
+
+void SdlRealtimeFrontend::Start(pc::HostInput& input) {
+  input_ = std::make_unique<WakingInput>(input, pacer_);
+  if (options_.terminal && TerminalSession::IsTerminal(STDIN_FILENO, STDOUT_FILENO))
+    terminal_ = std::make_unique<TerminalSession>(STDIN_FILENO, STDOUT_FILENO, *input_);
+}
+
+bool SdlRealtimeFrontend::PumpOnce(int timeout_ms) {
+  int wait = frames_.HasNew() || redraw_ || ended_ ? 0 : timeout_ms;
+  SDL_Event e;
+  if (window_shown_) {
+    if (SDL_WaitEventTimeout(&e, wait)) {
+      Handle(e);
+      while (SDL_PollEvent(&e)) Handle(e);
+    }
+  } else {
+    {
+      std::unique_lock<std::mutex> lock(wake_mutex_);
+      wake_cv_.wait_for(lock, std::chrono::milliseconds(wait), [this] { return woken_; });
+      woken_ = false;
+    }
+    while (SDL_PollEvent(&e)) Handle(e);
+  }
+  ShowLatest();
+  return !ended_;
+}
+
+void SdlRealtimeFrontend::Handle(const SDL_Event& e) {
+  if (e.type == wake_event_) {
+    event_pending_ = false;
+    return;
+  }
+  switch (e.type) {
+    case SDL_QUIT:
+      Close();
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: Close(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: ReleaseHeldKeys(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_EXPOSED: redraw_ = true; break;
+        default: break;
+      }
+      break;
+    case SDL_KEYDOWN: {
+      if (e.key.repeat) break;  // the machine's keyboard repeats held keys itself
+      SDL_Scancode sc = e.key.keysym.scancode;
+      bool alt_enter = (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);
+      if (alt_enter || sc == SDL_SCANCODE_F11) {
+        if (screen_) screen_->ToggleFullscreen();
+        break;
+      }
+      auto key = PcKeyFor(sc);
+      if (!key || held_.count(sc)) break;
+      held_[sc] = *key;
+      std::vector<uint8_t> codes;
+      AppendPress(*key, codes);
+      for (uint8_t c : codes) input_->PostScanCode(c);
+      break;
+    }
+    case SDL_KEYUP: {
+      auto it = held_.find(e.key.keysym.scancode);
+      if (it == held_.end()) break;
+      std::vector<uint8_t> codes;
+      AppendRelease(it->second, codes);
+      held_.erase(it);
+      for (uint8_t c : codes) input_->PostScanCode(c);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void SdlRealtimeFrontend::ReleaseHeldKeys() {
+  std::vector<uint8_t> codes;
+  for (const auto& [sc, key] : held_) AppendRelease(key, codes);
+  held_.clear();
+  for (uint8_t c : codes) input_->PostScanCode(c);
+}
+
+void SdlRealtimeFrontend::Close() {
+  if (close_requested_) return;
+  close_requested_ = true;
+  ReleaseHeldKeys();
+  // The machine ends the show (it sends the release of Del) and stops on
+  // its own within 2 seconds; the window goes at once.
+  if (screen_) screen_->Hide();
+  window_shown_ = false;
+  input_->RequestClose();
+}
+
+void SdlRealtimeFrontend::OpenWindow() {
+  int w, h;
+  SdlScreen::DefaultSize(w, h);
+  std::string error;
+  screen_ = SdlScreen::Open(kTitle, w, h, error);
+  if (!screen_) {
+    std::fprintf(stderr, "kalvorendium: cannot open the window: %s\n", error.c_str());
+    Close();
+    return;
+  }
+  SDL_StopTextInput();  // keys only; no text input or input methods
+  window_shown_ = true;
+  std::lock_guard<std::mutex> lock(stats_mutex_);
+  renderer_ = screen_->renderer_name();
+}
+
+void SdlRealtimeFrontend::ShowLatest() {
+  bool present = redraw_;
+  redraw_ = false;
+  if (frames_.Take(frame_)) {
+    if (frame_.graphics) {
+      if (!screen_ && !close_requested_) OpenWindow();
+      if (screen_) {
+        screen_->SetPicture(frame_.rgb.data());
+        present = true;
+      }
+    } else {
+      if (terminal_) terminal_->Show(frame_.text);
+      if (screen_ && screen_->has_picture()) {
+        screen_->ClearPicture();
+        present = true;
+      }
+    }
+  }
+  if (!present || !screen_ || !window_shown_) return;
+  screen_->Present();
+  auto now = std::chrono::steady_clock::now();
+  std::lock_guard<std::mutex> lock(stats_mutex_);
+  if (presented_++ > 0)
+    present_interval_ms_.Add(std::chrono::duration<double, std::milli>(now - last_present_).count());
+  last_present_ = now;
+}
+
+void SdlRealtimeFrontend::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  window_shown_ = false;
+  screen_.reset();
+  audio_.Close();
+  if (terminal_) terminal_->Close();
+}
+
+SdlRealtimeFrontend::Stats SdlRealtimeFrontend::stats() const {
+  Stats s;
+  s.frames = frames_.put();
+  s.frames_dropped = frames_.dropped();
+  {
+    std::lock_guard<std::mutex> lock(stats_mutex_);
+    s.presented = presented_;
+    s.present_interval_ms = present_interval_ms_;
+    s.renderer = renderer_;
+  }
+  s.pacer = pacer_.stats();
+  s.audio = audio_.stats();
+  s.audio_block = audio_.block();
+  s.audio_driver = audio_.driver();
+  s.audio_latency_ms = std::nan("");
+  AudioFeed::Block block = audio_.last_block();
+  auto due = pacer_.WallTime(block.first_sample * 1'000'000'000 / 48000);
+  if (due && block.first_sample > 0) {
+    auto due_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(due->time_since_epoch()).count();
+    s.audio_latency_ms = double(int64_t(block.time) - due_ns) / 1e6 + s.audio_block / 48.0;
+  }
+  return s;
+}
+
+}  // namespace host

@@ -1,0 +1,118 @@
+// The real-time front end on SDL (see sdl_frontend.h). The machine's thread
+// calls the pc::Frontend methods; the main thread runs the loop, which
+// waits for window events or a new frame and shows the latest frame.
+#pragma once
+
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "host/sdl/latest_frame.h"
+#include "host/sdl/running_stats.h"
+#include "host/sdl/sdl_audio_out.h"
+#include "host/sdl/sdl_frontend.h"
+#include "host/sdl/sdl_screen.h"
+#include "host/sdl/waking_input.h"
+#include "host/sdl/wall_pacer.h"
+#include "host/terminal/scan_key.h"
+#include "host/terminal/terminal_session.h"
+
+namespace host {
+
+class SdlRealtimeFrontend final : public RealtimeFrontend {
+ public:
+  static constexpr const char* kTitle = "KALVORENDIUM";
+
+  struct Stats {
+    uint64_t frames = 0;             // frames the machine made
+    uint64_t frames_dropped = 0;     // replaced by a newer one before they were shown
+    uint64_t presented = 0;          // pictures presented in the window
+    RunningStats present_interval_ms;
+    WallPacer::Stats pacer;
+    AudioFeed::Stats audio;
+    int audio_block = 0;             // the device's block, in samples (0: no device)
+    std::string audio_driver;        // SDL's sound driver
+    // How far the sound lags the machine's clock: the device's last block,
+    // heard one block after it was taken; NaN before the sound starts.
+    double audio_latency_ms = 0;
+    std::string renderer;            // SDL's renderer for the window, once open
+  };
+
+  // Needs SDL's video (throws std::runtime_error if it cannot start).
+  explicit SdlRealtimeFrontend(const SdlOptions& options);
+  ~SdlRealtimeFrontend() override;
+
+  // pc::Frontend, machine thread.
+  bool WantsFrames() const override { return true; }
+  void OnFrame(const pc::DisplayFrame& frame) override;
+  bool WantsAudio() const override { return has_audio_; }
+  void OnAudio(const int16_t* samples, size_t count) override;
+  pc::Nanos Idle(pc::Nanos now, pc::Nanos target) override;
+  void OnMachineEnd() override;
+
+  // Main thread.
+  void RunEventLoop(pc::HostInput& input) override;
+  // RunEventLoop in steps: Start, then PumpOnce until it returns false.
+  void Start(pc::HostInput& input);
+  // One turn of the loop: waits up to timeout_ms for an event or a frame,
+  // handles what came, shows the latest frame. False once the machine has
+  // ended.
+  bool PumpOnce(int timeout_ms);
+  SdlScreen* screen() { return screen_.get(); }
+  Stats stats() const;
+
+ private:
+  void Wake();
+  void Handle(const SDL_Event& e);
+  void ShowLatest();
+  void OpenWindow();
+  void ReleaseHeldKeys();
+  void Close();
+  void Finish();
+
+  // SDL's video and events, for as long as the front end lives.
+  struct Video {
+    Video();
+    ~Video();
+  };
+
+  SdlOptions options_;
+  WallPacer pacer_;
+  Video video_;
+  SdlAudioOut audio_;
+  const bool has_audio_;
+  std::unique_ptr<WakingInput> input_;
+  std::unique_ptr<TerminalSession> terminal_;
+  std::unique_ptr<SdlScreen> screen_;
+  LatestFrame frames_;
+  HeldFrame frame_;
+
+  // Waking the main thread: an SDL event while the window is shown (SDL
+  // then waits for window events), a condition variable before.
+  std::mutex wake_mutex_;
+  std::condition_variable wake_cv_;
+  bool woken_ = false;
+  std::atomic<bool> window_shown_{false};
+  std::atomic<bool> event_pending_{false};
+  Uint32 wake_event_ = 0;
+
+  std::atomic<bool> ended_{false};
+  bool finished_ = false;
+  bool close_requested_ = false;
+  bool redraw_ = false;
+  std::map<SDL_Scancode, ScanKey> held_;
+
+  mutable std::mutex stats_mutex_;
+  std::string renderer_;
+  uint64_t presented_ = 0;
+  RunningStats present_interval_ms_;
+  std::chrono::steady_clock::time_point last_present_;
+};
+
+}  // namespace host

@@ -1,0 +1,90 @@
+#include "host/sdl/test_display.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace host {
+namespace {
+
+pid_t g_server = -1;
+std::string g_display;
+
+void StopServer() {
+  if (g_server <= 0) return;
+  kill(g_server, SIGTERM);
+  waitpid(g_server, nullptr, 0);
+  g_server = -1;
+}
+
+// Starts Xvfb and reads the display number it chose (-displayfd).
+bool StartServer(std::string& why) {
+  int fds[2];
+  if (pipe(fds) != 0) {
+    why = "pipe failed";
+    return false;
+  }
+  pid_t pid = fork();
+  if (pid < 0) {
+    why = "fork failed";
+    return false;
+  }
+  if (pid == 0) {
+    close(fds[0]);
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    std::string fd = std::to_string(fds[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string number;
+  for (;;) {
+    pollfd p{fds[0], POLLIN, 0};
+    if (poll(&p, 1, 10000) <= 0) break;
+    char c;
+    if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+    number += c;
+  }
+  close(fds[0]);
+  if (number.empty()) {
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    why = "Xvfb is not installed or did not start";
+    return false;
+  }
+  g_server = pid;
+  g_display = ":" + number;
+  std::atexit(StopServer);
+  return true;
+}
+
+}  // namespace
+
+bool UseTestDisplay(std::string& why) {
+  static bool tried = false, ok = false;
+  static std::string reason;
+  if (!tried) {
+    tried = true;
+    ok = StartServer(reason);
+  }
+  if (!ok) {
+    why = reason;
+    return false;
+  }
+  setenv("DISPLAY", g_display.c_str(), 1);
+  unsetenv("WAYLAND_DISPLAY");
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  return true;
+}
+
+}  // namespace host
