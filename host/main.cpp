@@ -4,12 +4,16 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "host/cp437.h"
 #include "host/headless_frontend.h"
 #include "host/options.h"
+#include "host/sdl/sdl_frontend.h"
+#include "host/terminal/terminal_session.h"
 #include "pc/core/exit_events.h"
 #include "pc/core/machine.h"
 
@@ -34,6 +38,57 @@ void PrintTextScreen(pc::Machine& m) {
   std::fflush(stdout);
 }
 
+struct Outcome {
+  int status = 0;
+  std::string message;
+};
+
+// Runs the machine to its end: the program's exit code, or the stop's
+// status and message.
+Outcome RunMachine(pc::Machine& machine, const host::RunnerOptions& options) {
+  std::string tail = options.tail.empty() ? std::string() : " " + options.tail;
+  try {
+    return Outcome{machine.Run(options.program, tail), {}};
+  } catch (const pc::MachineStop& stop) {
+    return Outcome{stop.status, stop.message};
+  } catch (const std::exception& e) {
+    return Outcome{70, std::string("the machine failed: ") + e.what()};
+  }
+}
+
+int Finish(pc::Machine& machine, const Outcome& outcome, bool screen_shown_live) {
+  if (!screen_shown_live) PrintTextScreen(machine);
+  if (!outcome.message.empty()) std::fprintf(stderr, "kalvorendium: %s\n", outcome.message.c_str());
+  return outcome.status;
+}
+
+bool OpenTrace(pc::Machine& machine, const host::RunnerOptions& options) {
+  if (options.trace_path.empty() || machine.trace().Open(options.trace_path)) return true;
+  std::fprintf(stderr, "kalvorendium: cannot write %s\n", options.trace_path.c_str());
+  return false;
+}
+
+// The window, the sound device and the keys: the machine on its own thread,
+// paced to the wall clock, the window's events on this one.
+int RunRealtime(host::RunnerOptions& options) {
+  std::string problem;
+  auto frontend = host::CreateSdlFrontend(host::SdlOptions{}, problem);
+  if (!frontend) {
+    std::fprintf(stderr, "kalvorendium: no display (%s); use --headless to run without a window\n",
+                 problem.c_str());
+    return 2;
+  }
+  options.machine.realtime = true;
+  pc::Machine machine(options.machine, frontend.get());
+  if (!OpenTrace(machine, options)) return 2;
+  Outcome outcome;
+  std::thread worker([&] { outcome = RunMachine(machine, options); });
+  frontend->RunEventLoop(machine);
+  worker.join();
+  bool live = host::TerminalSession::IsTerminal(0, 1);
+  return Finish(machine, outcome, live);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,28 +102,12 @@ int main(int argc, char** argv) {
     std::fputs(host::UsageText(), stdout);
     return 0;
   }
-  if (!options->headless) {
-    std::fprintf(stderr, "kalvorendium: no window support in this build; use --headless\n");
-    return 2;
-  }
+  if (!options->headless) return RunRealtime(*options);
 
   host::HeadlessFrontend frontend(options->png_dir, options->png_frames, options->png_all,
                                   options->wav_path);
   if (!frontend.ok()) return 2;
   pc::Machine machine(options->machine, &frontend);
-  if (!options->trace_path.empty() && !machine.trace().Open(options->trace_path)) {
-    std::fprintf(stderr, "kalvorendium: cannot write %s\n", options->trace_path.c_str());
-    return 2;
-  }
-  std::string tail = options->tail.empty() ? std::string() : " " + options->tail;
-  int status;
-  try {
-    status = machine.Run(options->program, tail);
-  } catch (const pc::MachineStop& stop) {
-    PrintTextScreen(machine);
-    std::fprintf(stderr, "kalvorendium: %s\n", stop.message.c_str());
-    return stop.status;
-  }
-  PrintTextScreen(machine);
-  return status;
+  if (!OpenTrace(machine, *options)) return 2;
+  return Finish(machine, RunMachine(machine, *options), false);
 }
