@@ -245,3 +245,43 @@ TEST(Keys, ScriptedKeysReachPort60) {
 }
 
 }  // namespace
+
+namespace {
+
+// A front end whose user closes the window at a given frame.
+class ClosingFrontend : public pc::Frontend {
+ public:
+  explicit ClosingFrontend(uint64_t frame) : frame_(frame) {}
+  pc::Machine* machine = nullptr;
+  bool WantsFrames() const override { return true; }
+  bool WantsAudio() const override { return false; }
+  void OnFrame(const pc::DisplayFrame& f) override {
+    if (f.number == frame_) machine->RequestClose();
+  }
+  void OnAudio(const int16_t*, size_t) override {}
+  pc::Nanos Idle(pc::Nanos, pc::Nanos target) override { return target; }
+
+ private:
+  uint64_t frame_;
+};
+
+TEST(Close, SendsDelReleaseThenStopsAfterTwoSeconds) {
+  pc::MachineOptions o;
+  o.drive = KV_TEST_PROGRAMS;
+  ClosingFrontend fe(10);
+  pc::Machine m(o, &fe);
+  fe.machine = &m;
+  testing::internal::CaptureStdout();
+  try {
+    m.Run("PROBE.EXE", " keys 1000");
+    FAIL() << "a program that ignores Del must be stopped";
+  } catch (const pc::MachineStop& stop) {
+    EXPECT_EQ(stop.status, 0);
+  }
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(m.keyboard().Port60(), 0xD3);
+  // Closed in frame 10, stopped 2 s of machine time later.
+  EXPECT_NEAR(double(m.Now()), 10.0 * double(pc::kFrame) + 2e9, double(pc::kFrame));
+}
+
+}  // namespace
