@@ -19,12 +19,11 @@ struct FeedRun {
 };
 
 // The machine makes 48,000 samples a second in chunks of `chunk`; the
-// device takes blocks of 512 at its own rate, 48,000 x (1 + drift) a
+// device takes blocks of `block` at its own rate, 48,000 x (1 + drift) a
 // second. The samples count up, so what was dropped or repeated shows.
-FeedRun Simulate(double drift, pc::Nanos chunk, double seconds, pc::Nanos settling = 5 * kSecond) {
+FeedRun Simulate(double drift, pc::Nanos chunk, size_t block, double seconds, pc::Nanos settling = 5 * kSecond) {
   AudioFeed feed;
   FeedRun run;
-  const size_t block = 512;
   const double block_period = 1e9 * block / 48000.0 / (1 + drift);
   pc::Nanos next_chunk = chunk, end = pc::Nanos(seconds * 1e9);
   uint64_t made = 0;
@@ -69,6 +68,7 @@ struct Case {
   const char* name;
   double drift;
   pc::Nanos chunk;
+  size_t block = 256;
 };
 
 class AudioFeedDriftTest : public ::testing::TestWithParam<Case> {};
@@ -80,7 +80,7 @@ class AudioFeedDriftTest : public ::testing::TestWithParam<Case> {};
 TEST_P(AudioFeedDriftTest, NoUnderrunsOnceSettled) {
   const Case c = GetParam();
   const double seconds = 60;
-  FeedRun run = Simulate(c.drift, c.chunk, seconds);
+  FeedRun run = Simulate(c.drift, c.chunk, c.block, seconds);
   EXPECT_EQ(run.underruns_after_settling, 0u);
   EXPECT_EQ(run.overflow, 0u);
   EXPECT_LE(run.max_latency_ms, 50.0);
@@ -106,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"Fast2Percent", 0.022, kFrame},
                       Case{"Slow2Percent", -0.022, kFrame},
                       Case{"Fast4Percent", 0.043, kFrame},
-                      Case{"Slow4Percent", -0.043, 1'000'000}),
+                      Case{"Slow4Percent", -0.043, 1'000'000},
+                      Case{"LargerBlocks", 0.01, kFrame, 480}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(AudioFeed, SilenceUntilPrimedThenAfterAnUnderrunAgain) {

@@ -1,5 +1,5 @@
 // The sound device: the card's output at 48,000 Hz, 16-bit mono, through
-// SDL's default device with a small block (512 samples, 10.7 ms), fed from
+// SDL's default device with a small block (256 samples, 5.3 ms), fed from
 // an AudioFeed. Without a sound device the show is silent and one line on
 // stderr says so.
 #pragma once
@@ -14,7 +14,7 @@ namespace host {
 
 class SdlAudioOut {
  public:
-  static constexpr int kBlock = 512;
+  static constexpr int kBlock = 256;
 
   SdlAudioOut();
   ~SdlAudioOut();

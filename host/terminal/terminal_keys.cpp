@@ -3,48 +3,44 @@
 #include <optional>
 #include <string_view>
 
+#include "pc/core/key_names.h"
+
 namespace host {
 namespace {
 
 constexpr ScanKey kLShift{0x2A}, kCtrl{0x1D}, kAlt{0x38};
-constexpr ScanKey kEsc{0x01}, kBackspace{0x0E}, kTab{0x0F}, kEnter{0x1C};
+constexpr ScanKey kEsc{0x01}, kTab{0x0F};
 constexpr ScanKey kUp{0x48, true}, kDown{0x50, true}, kLeft{0x4B, true}, kRight{0x4D, true};
 constexpr ScanKey kHome{0x47, true}, kEnd{0x4F, true}, kIns{0x52, true}, kDel{0x53, true};
 constexpr ScanKey kPgUp{0x49, true}, kPgDn{0x51, true}, kKpEnter{0x1C, true};
 
-// The characters of the US layout from press code 02h on, without and with
-// Shift (a space where a code has no character).
-constexpr std::string_view kPlain = "1234567890-=  qwertyuiop[]  asdfghjkl;'` \\zxcvbnm,./   ";
-constexpr std::string_view kShifted = "!@#$%^&*()_+  QWERTYUIOP{}  ASDFGHJKL:\"~ |ZXCVBNM<>?   ";
+// The US layout's characters typed with Shift, each with the key's own.
+constexpr std::string_view kShifted = "!1@2#3$4%5^6&7*8(9)0_-+={[}]:;\"'~`|\\<,>.?/";
+
+// The key whose character without Shift is c, as the machine's keyboard
+// tables have it.
+std::optional<ScanKey> PlainKey(char c) {
+  for (uint8_t code = 0x01; code <= 0x39; ++code)
+    if (pc::KeyAscii(code) == uint8_t(c)) return ScanKey{code};
+  return std::nullopt;
+}
 
 ScanKey FunctionKey(int n) {  // F1-F12
   return ScanKey{uint8_t(n <= 10 ? 0x3A + n : 0x56 + (n - 10))};
 }
 
 std::optional<KeyChord> CharChord(uint8_t c) {
-  switch (c) {
-    case '\r':
-    case '\n':
-      return KeyChord{{kEnter}};
-    case '\t':
-      return KeyChord{{kTab}};
-    case 0x08:
-    case 0x7F:
-      return KeyChord{{kBackspace}};
-    case ' ':
-      return KeyChord{{ScanKey{0x39}}};
-    default:
-      break;
+  if (c == '\n') c = '\r';
+  if (c == 0x7F) c = '\b';
+  if (c >= 0x01 && c <= 0x1A && c != '\b' && c != '\t' && c != '\r') {  // Ctrl with a letter
+    auto letter = PlainKey(char(c + 0x60));
+    return KeyChord{{kCtrl, *letter}};
   }
-  if (c >= 0x01 && c <= 0x1A) {  // Ctrl with a letter
-    auto letter = CharChord(uint8_t(c + 0x60));
-    return KeyChord{{kCtrl, letter->keys.back()}};
-  }
-  if (c < 0x21 || c > 0x7E) return std::nullopt;
-  if (auto i = kPlain.find(char(c)); i != std::string_view::npos)
-    return KeyChord{{ScanKey{uint8_t(0x02 + i)}}};
-  if (auto i = kShifted.find(char(c)); i != std::string_view::npos)
-    return KeyChord{{kLShift, ScanKey{uint8_t(0x02 + i)}}};
+  if (c == 0 || c == 0x1B || c >= 0x80) return std::nullopt;  // ESC begins sequences
+  if (c >= 'A' && c <= 'Z') return KeyChord{{kLShift, *PlainKey(char(c + 0x20))}};
+  if (auto key = PlainKey(char(c))) return KeyChord{{*key}};
+  for (size_t i = 0; i < kShifted.size(); i += 2)
+    if (kShifted[i] == char(c)) return KeyChord{{kLShift, *PlainKey(kShifted[i + 1])}};
   return std::nullopt;
 }
 
