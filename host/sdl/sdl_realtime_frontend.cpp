@@ -29,7 +29,11 @@ SdlRealtimeFrontend::Video::Video() {
   }
 }
 
-SdlRealtimeFrontend::Video::~Video() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+SdlRealtimeFrontend::Video::~Video() {
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // With nothing of SDL left in use, all of it ends (its D-Bus connection too).
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
 
 SdlRealtimeFrontend::SdlRealtimeFrontend(const SdlOptions& options)
     : options_(options), has_audio_(audio_.open()), wake_event_(SDL_RegisterEvents(1)) {}

@@ -18,7 +18,7 @@ class SdlScreenTest : public ::testing::Test {
     if (!UseTestDisplay(why)) GTEST_SKIP() << why;
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   }
-  void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+  void TearDown() override { SDL_Quit(); }
 };
 
 struct Shot {

@@ -84,7 +84,17 @@ bool UseTestDisplay(std::string& why) {
   unsetenv("WAYLAND_DISPLAY");
   setenv("SDL_VIDEODRIVER", "x11", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+#if defined(__SANITIZE_ADDRESS__)
+  // Mesa's software OpenGL leaks, and is unloaded before the leak check
+  // can name it: sanitized tests draw with SDL's own software renderer.
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+#endif
   return true;
 }
 
 }  // namespace host
+
+// The leak check of sanitized tests: D-Bus keeps its globals until the
+// process ends (SDL may not shut it down for the process).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }

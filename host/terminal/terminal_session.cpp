@@ -40,8 +40,8 @@ void SetLeave(const std::string& bytes) {
 }
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
-struct sigaction g_old_actions[sizeof kSignals / sizeof kSignals[0]];
-bool g_installed[sizeof kSignals / sizeof kSignals[0]];
+constexpr size_t kSignalCount = sizeof kSignals / sizeof kSignals[0];
+struct sigaction g_old_actions[kSignalCount];
 
 void WriteAll(int fd, const char* p, size_t n) {
   while (n > 0) {
@@ -61,32 +61,28 @@ void RestoreTerminal() {
   tcsetattr(g_restore.in_fd, TCSANOW, &g_restore.saved);
 }
 
-void OnFatalSignal(int sig) {
+void OnFatalSignal(int sig, siginfo_t* info, void*) {
   RestoreTerminal();
-  // The handler was reset on entry (SA_RESETHAND): the signal, pending
-  // until the handler returns, then does what it would have done.
-  raise(sig);
+  // Then as if this handler had not been there: the previous action back; a
+  // fault recurs when its instruction runs again, a signal that was sent is
+  // sent again (it waits until this handler returns).
+  for (size_t i = 0; i < kSignalCount; ++i)
+    if (kSignals[i] == sig) sigaction(sig, &g_old_actions[i], nullptr);
+  if (info->si_code <= 0) raise(sig);
 }
 
 void AtExit() { RestoreTerminal(); }
 
 void InstallSignalHandlers() {
-  for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i) {
-    struct sigaction old {};
-    sigaction(kSignals[i], nullptr, &old);
-    g_installed[i] = old.sa_handler == SIG_DFL && !(old.sa_flags & SA_SIGINFO);
-    if (!g_installed[i]) continue;  // someone else handles it
-    struct sigaction sa {};
-    sa.sa_handler = OnFatalSignal;
-    sa.sa_flags = SA_RESETHAND;
-    sigemptyset(&sa.sa_mask);
-    sigaction(kSignals[i], &sa, &g_old_actions[i]);
-  }
+  struct sigaction sa {};
+  sa.sa_sigaction = OnFatalSignal;
+  sa.sa_flags = SA_SIGINFO;
+  sigemptyset(&sa.sa_mask);
+  for (size_t i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &sa, &g_old_actions[i]);
 }
 
 void RemoveSignalHandlers() {
-  for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i)
-    if (g_installed[i]) sigaction(kSignals[i], &g_old_actions[i], nullptr);
+  for (size_t i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &g_old_actions[i], nullptr);
 }
 
 void TerminalSize(int fd, int& cols, int& rows) {

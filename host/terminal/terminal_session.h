@@ -2,7 +2,7 @@
 // typed on it reach the machine's keyboard, the machine's text screens are
 // drawn on it, and it is left as it was found (modes, attributes, cursor)
 // on every way out: Close, the destructor, exit(), and the signals that
-// end the process.
+// end the process (a handler the program had for one still runs after).
 #pragma once
 
 #include <termios.h>

@@ -170,6 +170,7 @@ struct Ending {
   std::function<void()> end;
   bool by_signal;
   int value;  // the signal, or the exit status
+  std::function<void()> before = [] {};  // before the session opens
 };
 
 class TerminalSessionEndingTest : public ::testing::TestWithParam<Ending> {};
@@ -180,6 +181,7 @@ TEST_P(TerminalSessionEndingTest, LeavesTheTerminalAsFound) {
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    GetParam().before();
     RecordingInput input;
     auto* session = new TerminalSession(pty.slave(), pty.slave(), input);  // never closed
     session->Show(HiddenCursorScreen());
@@ -189,8 +191,13 @@ TEST_P(TerminalSessionEndingTest, LeavesTheTerminalAsFound) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   if (GetParam().by_signal) {
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), GetParam().value);
+    int sig = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's handler takes a crash after the session's and ends
+    // the process with its report.
+    if (GetParam().value == SIGSEGV && WIFEXITED(status) && WEXITSTATUS(status) != 0) sig = SIGSEGV;
+#endif
+    EXPECT_EQ(sig, GetParam().value);
   } else {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), GetParam().value);
@@ -207,7 +214,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Ending{"Terminate", [] { raise(SIGTERM); }, true, SIGTERM},
                       Ending{"HangUp", [] { kill(getpid(), SIGHUP); }, true, SIGHUP},
                       Ending{"Abort", [] { std::abort(); }, true, SIGABRT},
-                      Ending{"Crash", [] { raise(SIGSEGV); }, true, SIGSEGV}),
+                      Ending{"Crash", [] { raise(SIGSEGV); }, true, SIGSEGV},
+                      // A handler of the program's own still runs, after the restore.
+                      Ending{"OwnHandler", [] { raise(SIGTERM); }, false, 7,
+                             [] { signal(SIGTERM, [](int) { _exit(7); }); }}),
     [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
 
 }  // namespace
