@@ -240,11 +240,21 @@ TEST(SdlDisplay, WithoutADisplayTheFactorySaysWhy) {
   std::string problem;
   EXPECT_NE(CreateSdlFrontend(SdlOptions{.terminal = false}, problem), nullptr);
   EXPECT_EQ(problem, "");
+
   std::string display = getenv("DISPLAY");
   setenv("DISPLAY", ":4093", 1);  // nobody there
-  EXPECT_EQ(CreateSdlFrontend(SdlOptions{.terminal = false}, problem), nullptr);
+  EXPECT_EQ(CreateSdlFrontend(SdlOptions{.terminal = false}, problem), nullptr) << "X11 asked for";
   EXPECT_NE(problem, "");
+  // Left to choose, SDL falls back to drawing off screen: no display either.
+  unsetenv("SDL_VIDEODRIVER");
+  problem.clear();
+  EXPECT_EQ(CreateSdlFrontend(SdlOptions{.terminal = false}, problem), nullptr) << "any driver";
+  EXPECT_EQ(problem, "cannot open display :4093");
+  unsetenv("DISPLAY");
+  EXPECT_EQ(CreateSdlFrontend(SdlOptions{.terminal = false}, problem), nullptr);
+  EXPECT_EQ(problem, "DISPLAY is not set");
   setenv("DISPLAY", display.c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "host/sdl/sdl_keys.h"
@@ -23,9 +24,16 @@ SdlRealtimeFrontend::Video::Video() {
   // ends the process rather than turning into a window close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
-  if (SDL_GetNumVideoDisplays() < 1) {
+  // Where no window system answers, SDL falls back to drawing off screen,
+  // where nobody sees the show: that counts as no display unless asked for.
+  std::string driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  bool unseen = (driver == "offscreen" || driver == "dummy") && !(asked && driver == asked);
+  if (unseen || SDL_GetNumVideoDisplays() < 1) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw std::runtime_error("no video display");
+    const char* display = SDL_getenv("DISPLAY");
+    if (!display || !*display) throw std::runtime_error("DISPLAY is not set");
+    throw std::runtime_error(std::string("cannot open display ") + display);
   }
 }
 
