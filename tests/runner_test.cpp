@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -52,6 +53,40 @@ TEST(Runner, MaxFramesStopsWithAMessage) {
 TEST(Runner, PrintsTheTextScreenAtTheEnd) {
   Output o = RunRunner(kProbe + "console");
   EXPECT_EQ(o.out, "\n" + std::string(77, ' ') + "abc\nd\n" + std::string(20, '\n') + "last\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Runner, WithoutADisplaySaysSoAndSuggestsHeadless) {
+  std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + KV_RUNNER + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[512];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  int status = pclose(p);
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_NE(out.find("no display"), std::string::npos) << out;
+  EXPECT_NE(out.find("--headless"), std::string::npos) << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+}
+
+// The real-time path in a window on a virtual display: scripted keys reach
+// the keyboard controller's port in real time as they do headless.
+TEST(Runner, RealTimeKeysReachPort60) {
+  if (system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+  std::string cmd = std::string("SDL_AUDIODRIVER=dummy xvfb-run -a ") + KV_RUNNER +
+                    " --drive " + KV_TEST_PROGRAMS +
+                    " --program PROBE.EXE --keys 2:Space+,3:Space- keys 5 2>/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[512];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  EXPECT_EQ(out, "00 39 B9 B9 B9 \r\n");
 }
 
 }  // namespace

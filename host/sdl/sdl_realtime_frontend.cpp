@@ -23,7 +23,19 @@ SdlRealtimeFrontend::Video::Video() {
   // Signals keep their default action (and the terminal's restore): Ctrl+C
   // ends the process rather than turning into a window close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
+  // Without a Wayland display only X11 can answer; asking Wayland anyway
+  // makes its library complain on stderr.
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  const char* x11 = SDL_getenv("DISPLAY");
+  bool x11_only = !SDL_getenv("SDL_VIDEODRIVER") && !(wayland && *wayland);
+  if (x11_only) {
+    if (!x11 || !*x11) throw std::runtime_error("DISPLAY is not set");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (x11_only) throw std::runtime_error(std::string("cannot open display ") + x11);
+    throw std::runtime_error(SDL_GetError());
+  }
   // Where no window system answers, SDL falls back to drawing off screen,
   // where nobody sees the show: that counts as no display unless asked for.
   std::string driver = SDL_GetCurrentVideoDriver();
