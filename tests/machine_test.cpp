@@ -285,3 +285,49 @@ TEST(Close, SendsDelReleaseThenStopsAfterTwoSeconds) {
 }
 
 }  // namespace
+
+namespace {
+
+int g_iterations = 0;
+pc::Nanos g_after_reads = 0;
+
+// Waits for the retrace while watching the keyboard: two ports in turn.
+void TwoPortPollProgram() {
+  WaitOn();
+  WaitOff();
+  g_iterations = 0;
+  while (!(dos::inportb(0x3DA) & 8)) {
+    dos::inportb(0x60);
+    ++g_iterations;
+  }
+}
+
+// The retrace wait's last read of the status, then video memory for about
+// 10 ms, then the status again: work between two reads is not a poll.
+void WorkBetweenReadsProgram() {
+  WaitOn();
+  WaitOff();
+  uint8_t buf[40000];
+  dos::ReadFar(dos::MK_FP(0xA000, 0), buf, sizeof buf);
+  dos::inportb(0x3DA);
+  g_after_reads = g_machine->Now();
+}
+
+TEST(Poll, TwoPortsReadInTurnWaitWithoutSpinning) {
+  pc::Machine m(pc::MachineOptions{});
+  g_machine = &m;
+  m.RunDescribed(dos::rt::Describe("POLL", 1024, 1024, &TwoPortPollProgram), "");
+  EXPECT_LT(g_iterations, 10);
+  EXPECT_EQ(m.Frame(), 1u);
+}
+
+TEST(Poll, WorkBetweenTwoReadsIsNotAPoll) {
+  pc::Machine m(pc::MachineOptions{});
+  g_machine = &m;
+  m.RunDescribed(dos::rt::Describe("WORK", 1024, 1024, &WorkBetweenReadsProgram), "");
+  // The sync of frame 0 ends at 2 scan lines; 40,000 bytes take 10 ms.
+  pc::Nanos expected = 2 * pc::kScanLine + 40000 * pc::kVideoByteCost + pc::kPortAccessCost;
+  EXPECT_NEAR(double(g_after_reads), double(expected), 2.0 * pc::kPortAccessCost);
+}
+
+}  // namespace

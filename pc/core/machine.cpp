@@ -247,18 +247,29 @@ void Machine::PortWrite(uint16_t port, uint8_t value) {
   }
 }
 
+bool Machine::IsPoll(uint16_t port, uint8_t value) {
+  auto seen = std::find_if(recent_reads_.begin(), recent_reads_.end(),
+                           [port](const SeenRead& r) { return r.port == port; });
+  bool poll = seen != recent_reads_.end() && seen->value == value &&
+              seen->epoch == write_epoch_ && now_ - seen->time <= kPollWindow;
+  if (seen == recent_reads_.end()) {
+    seen = recent_reads_.begin() + next_slot_;
+    next_slot_ = (next_slot_ + 1) % recent_reads_.size();
+  }
+  *seen = SeenRead{port, value, write_epoch_, now_};
+  return poll;
+}
+
 uint8_t Machine::In8(uint16_t port) {
   Charge(kPortAccessCost);
   uint8_t v = PortRead(port);
   if (port == kDacDataPort) {
     ++write_epoch_;  // the read moves the DAC's read index
-  } else if (port == last_port_ && v == last_value_ && write_epoch_ == last_epoch_) {
+  } else if (IsPoll(port, v)) {
     IdleToNextEvent();
     v = PortRead(port);
+    IsPoll(port, v);  // the new answer, seen at the new time
   }
-  last_port_ = port;
-  last_value_ = v;
-  last_epoch_ = write_epoch_;
   return v;
 }
 

@@ -4,6 +4,7 @@
 // class.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -129,12 +130,21 @@ class Machine final : public MachineInterface, public MemoryBus, public HostInpu
   uint16_t flags_ = 0x0202;
   uint8_t pic_mask_ = 0xB8;  // IRQ1 unmasked at the DOS prompt
 
-  // Poll detection: a port read that repeats its last answer with nothing
-  // written in between means the program waits.
+  // Poll detection: a port read that repeats that port's last answer, with
+  // nothing written since and within a tight loop's time, means the program
+  // waits. The last reads of a few ports are kept, so that a loop reading
+  // two ports in turn (a key and the retrace) is a poll too.
+  static constexpr Nanos kPollWindow = 16 * kPortAccessCost;
+  struct SeenRead {
+    uint16_t port = 0xFFFF;
+    uint8_t value = 0;
+    uint64_t epoch = ~0ull;
+    Nanos time = 0;
+  };
+  bool IsPoll(uint16_t port, uint8_t value);
   uint64_t write_epoch_ = 0;
-  uint16_t last_port_ = 0xFFFF;
-  uint8_t last_value_ = 0;
-  uint64_t last_epoch_ = ~0ull;
+  std::array<SeenRead, 4> recent_reads_{};
+  size_t next_slot_ = 0;
 
   struct Handler {
     NativeHandler fn;
