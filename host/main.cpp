@@ -1,6 +1,7 @@
 // kalvorendium: boots the virtual PC at the DOS prompt and runs the show's
 // loader (or another program file) on it.
 #include <limits.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "host/headless_frontend.h"
 #include "host/options.h"
 #include "host/sdl/sdl_frontend.h"
+#include "host/terminal/ansi_screen.h"
 #include "host/terminal/terminal_session.h"
 #include "pc/core/exit_events.h"
 #include "pc/core/machine.h"
@@ -28,13 +30,24 @@ std::string ShowDirectory(const char* argv0) {
   return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
-// What a user at the DOS prompt would see when the machine ends in text mode.
+// What a user at the DOS prompt would see when the machine ends in text
+// mode: on a terminal the whole screen in its colours, elsewhere its rows as
+// plain lines for scripts.
 void PrintTextScreen(pc::Machine& m) {
   if (!m.TextMode()) return;
-  uint8_t cells[80 * 25 * 2];
-  for (uint32_t i = 0; i < sizeof cells; ++i) cells[i] = m.Peek(0xB8000 + i);
-  std::string lines = host::TextScreenLines(cells);
-  std::fwrite(lines.data(), 1, lines.size(), stdout);
+  host::TextScreen screen;
+  for (uint32_t i = 0; i < screen.cells.size(); ++i) screen.cells[i] = m.Peek(0xB8000 + i);
+  screen.cursor_col = m.Peek(0x450);
+  screen.cursor_row = m.Peek(0x451);
+  std::string out;
+  winsize size{};
+  if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col) {
+    host::AnsiScreen ansi(size.ws_col, size.ws_row ? size.ws_row : 25);
+    out = ansi.Draw(screen) + ansi.Leave();
+  } else {
+    out = host::TextScreenLines(screen.cells.data());
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
   std::fflush(stdout);
 }
 
