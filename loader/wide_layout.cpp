@@ -5,6 +5,7 @@
 
 #include "kit/gif_decoder.h"
 #include "kit/retrace.h"
+#include "kit/vga_registers.h"
 #include "loader/loader.h"
 #include "pc/rt/dos.h"
 
@@ -15,13 +16,9 @@ constexpr uint16_t SequencerIndex = 0x3C4;
 constexpr uint16_t SequencerData = 0x3C5;
 constexpr uint16_t GraphicsIndex = 0x3CE;
 constexpr uint16_t GraphicsData = 0x3CF;
-constexpr uint16_t CrtcIndex = 0x3D4;
 constexpr uint8_t MapMaskIndex = 0x02;
 constexpr uint8_t ReadMapSelectIndex = 0x04;
 constexpr uint16_t VideoSegment = 0xA000;
-
-// Register writes of one 16-bit port write each: value x 256 + index.
-constexpr uint16_t Reg(uint8_t index, uint8_t value) { return uint16_t((value << 8) | index); }
 
 constexpr int PictureWidth = 320;
 constexpr int StripFirstPictureRow = 126;
@@ -55,17 +52,17 @@ void CopyTitleStrip() {
 }  // namespace
 
 void EnterWideLayout() {
-  dos::outport(SequencerIndex, Reg(0x04, 0x06));  // Memory Mode: chain-4 and odd/even off
-  dos::outport(GraphicsIndex, Reg(0x06, 0x05));   // Miscellaneous: graphics, 64 KB at A0000h
-  dos::outport(CrtcIndex, Reg(0x14, 0x00));       // Underline Location: doubleword mode off
-  dos::outport(CrtcIndex, Reg(0x17, 0xE3));       // Mode Control: byte addressing
-  dos::outport(CrtcIndex, Reg(0x13, 0x5A));       // Offset: 180 bytes a row
-  dos::outport(SequencerIndex, Reg(MapMaskIndex, 0xFF));
+  WriteSequencer(0x04, 0x06);           // Memory Mode: chain-4 and odd/even off
+  WriteGraphicsController(0x06, 0x05);  // Miscellaneous: graphics, 64 KB at A0000h
+  WriteCrtc(0x14, 0x00);                // Underline Location: doubleword mode off
+  WriteCrtc(0x17, 0xE3);                // Mode Control: byte addressing
+  WriteCrtc(0x13, 0x5A);                // Offset: 180 bytes a row
+  WriteSequencer(MapMaskIndex, 0xFF);
   dos::FillFar(FarPtr{VideoSegment, 0}, 0, 0x10000);  // all four planes, the Mailbox too
-  dos::outport(CrtcIndex, Reg(0x18, 0xFF));  // Line Compare
-  dos::outport(CrtcIndex, Reg(0x07, 0x0F));  // Overflow: line compare bit 8 clear
-  dos::outport(CrtcIndex, Reg(0x09, 0x01));  // Maximum Scan Line: bit 9 clear, two lines a row
-  dos::outport(CrtcIndex, Reg(0x0C, 0x8D));  // Start Address High (the low byte is still 0)
+  WriteCrtc(0x18, 0xFF);  // Line Compare
+  WriteCrtc(0x07, 0x0F);  // Overflow: line compare bit 8 clear
+  WriteCrtc(0x09, 0x01);  // Maximum Scan Line: bit 9 clear, two lines a row
+  WriteCrtc(0x0C, 0x8D);  // Start Address High (the low byte is still 0)
 }
 
 void ShowTitleStrip() {
@@ -77,7 +74,7 @@ void ShowTitleStrip() {
   dos::outportb(GraphicsData, 0x00);
   DecodeGif(TitlePicture.ptr(), FarPtr{VideoSegment, 0});
   CopyTitleStrip();
-  dos::outport(SequencerIndex, Reg(MapMaskIndex, 0xFF));
+  WriteSequencer(MapMaskIndex, 0xFF);
   dos::FillFar(FarPtr{VideoSegment, ClearFrom}, 0, ClearBytes);
   dos::FillFar(PaletteBuffer.ptr(), 0, 768);
   FadeInTitlePalette();
