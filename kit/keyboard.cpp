@@ -1,19 +1,18 @@
 #include "kit/keyboard.h"
 
+#include "kit/ports.h"
 #include "pc/rt/dos.h"
 
 namespace {
-constexpr uint16_t kKeyboardDataPort = 0x60;
-constexpr uint16_t kPicMaskPort = 0x21;
 constexpr uint8_t kKeyboardIrqBit = 0x02;
 }  // namespace
 
-bool DelReleased() { return dos::inportb(kKeyboardDataPort) == DelReleaseCode; }
+bool DelReleased() { return dos::inportb(KeyboardDataPort) == DelReleaseCode; }
 
 void MaskKeyboardIrq() {
-  dos::outportb(kPicMaskPort, uint8_t(dos::inportb(kPicMaskPort) | kKeyboardIrqBit));
+  dos::outportb(PicMaskPort, uint8_t(dos::inportb(PicMaskPort) | kKeyboardIrqBit));
 }
 
 void UnmaskKeyboardIrq() {
-  dos::outportb(kPicMaskPort, uint8_t(dos::inportb(kPicMaskPort) & ~kKeyboardIrqBit));
+  dos::outportb(PicMaskPort, uint8_t(dos::inportb(PicMaskPort) & ~kKeyboardIrqBit));
 }

@@ -1,14 +1,10 @@
 #include "kit/retrace.h"
 
+#include "kit/ports.h"
 #include "pc/rt/dos.h"
 
-namespace {
-constexpr uint16_t kInputStatusPort = 0x3DA;
-constexpr uint8_t kVerticalRetrace = 0x08;
-}  // namespace
-
 void PollRetrace(bool active) {
-  while (((dos::inportb(kInputStatusPort) & kVerticalRetrace) != 0) != active) {
+  while (((dos::inportb(InputStatusPort) & VerticalRetraceBit) != 0) != active) {
   }
 }
 

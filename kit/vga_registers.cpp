@@ -1,14 +1,10 @@
 #include "kit/vga_registers.h"
 
 #include "kit/mailbox.h"
+#include "kit/ports.h"
 #include "pc/rt/dos.h"
 
 namespace {
-
-constexpr uint16_t kSequencerPort = 0x3C4;
-constexpr uint16_t kGraphicsPort = 0x3CE;
-constexpr uint16_t kCrtcIndexPort = 0x3D4;
-constexpr uint16_t kCrtcDataPort = 0x3D5;
 
 void WriteIndexed(uint16_t port, uint8_t index, uint8_t value) {
   dos::outport(port, uint16_t(value << 8 | index));
@@ -16,19 +12,19 @@ void WriteIndexed(uint16_t port, uint8_t index, uint8_t value) {
 
 }  // namespace
 
-void WriteSequencer(uint8_t index, uint8_t value) { WriteIndexed(kSequencerPort, index, value); }
+void WriteSequencer(uint8_t index, uint8_t value) { WriteIndexed(SequencerIndexPort, index, value); }
 
 void WriteGraphicsController(uint8_t index, uint8_t value) {
-  WriteIndexed(kGraphicsPort, index, value);
+  WriteIndexed(GraphicsIndexPort, index, value);
 }
 
-void WriteCrtc(uint8_t index, uint8_t value) { WriteIndexed(kCrtcIndexPort, index, value); }
+void WriteCrtc(uint8_t index, uint8_t value) { WriteIndexed(CrtcIndexPort, index, value); }
 
 void SetStartAddress(uint16_t address) {
-  dos::outportb(kCrtcIndexPort, 0x0C);
-  dos::outportb(kCrtcDataPort, uint8_t(address >> 8));
-  dos::outportb(kCrtcIndexPort, 0x0D);
-  dos::outportb(kCrtcDataPort, uint8_t(address));
+  dos::outportb(CrtcIndexPort, 0x0C);
+  dos::outportb(CrtcDataPort, uint8_t(address >> 8));
+  dos::outportb(CrtcIndexPort, 0x0D);
+  dos::outportb(CrtcDataPort, uint8_t(address));
 }
 
 void ClearVideoBelowRunMarker() {

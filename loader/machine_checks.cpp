@@ -5,11 +5,11 @@
 #include "loader/loader.h"
 #include "pc/rt/crt.h"
 #include "pc/rt/dos.h"
+#include "pc/rt/dos_calls.h"
 
 namespace loader {
 namespace {
 
-constexpr uint8_t OpenReadWrite = 0x02;  // access mode 2, compatibility sharing
 constexpr uint16_t UpperFlags = 0xF000;  // FLAGS bits 12-15
 constexpr uint8_t DisplayCombinationKnown = 0x1A;
 constexpr uint8_t LastNonAnalogDisplay = 6;
@@ -44,19 +44,12 @@ void CheckPartFiles() {
   for (uint8_t d = '0'; d <= '4'; ++d) {
     dos::WriteFar(PartFileName.ptr(), "!kv.{ }", 8);
     SetPartDigit(d);
-    dos::Regs r;
-    r.ax = 0x3D00 | OpenReadWrite;
-    r.ds = PartFileName.ptr().seg;
-    r.dx = PartFileName.ptr().off;
-    dos::intr(0x21, r);
-    if (r.carry()) {
+    uint16_t handle;
+    if (dos::Open(PartFileName.ptr(), dos::OpenReadWrite, handle)) {
       crt::WriteLn("Incomplete Demo! - Use /? for help");
       dos::Halt(PlainExitCode);
     }
-    dos::Regs c;
-    c.ax = 0x3E00;
-    c.bx = r.ax;
-    dos::intr(0x21, c);
+    dos::Close(handle);
   }
 }
 

@@ -2,8 +2,10 @@
 // with the Exec of a part file, and the restore at the end.
 #include <array>
 
+#include "kit/exec_part.h"
 #include "kit/exit_codes.h"
 #include "kit/keyboard.h"
+#include "kit/ports.h"
 #include "kit/retrace.h"
 #include "loader/loader.h"
 #include "pc/rt/crt.h"
@@ -32,14 +34,6 @@ constexpr uint8_t TimerTickVector = 0x1C;
 constexpr uint8_t CriticalErrorVector = 0x24;
 constexpr uint16_t QuitWithNormalEnd = QuitExitCode;  // termination type 0 in the high byte
 
-// What DOS reads at the Exec: the parameter block, an empty command tail and
-// a blank unopened FCB that both FCB pointers name.
-constexpr uint32_t ExecParamBlockSize = 14;
-constexpr uint32_t FcbSize = 37;
-dos::FarBlock ExecParamBlock("ExecParamBlock", ExecParamBlockSize);
-dos::FarBlock CommandTail("CommandTail", 2);
-dos::FarBlock BlankFcb("BlankFcb", FcbSize);
-
 constexpr char PartFileTemplate[] = "!kv.{0}";
 constexpr uint16_t PartDigitIndex = 5;  // the sixth character
 
@@ -66,18 +60,7 @@ void SetStartValues() {
 
 // The Exec parameter block, the same for every run, and the first part's name.
 void SetExecParams() {
-  dos::pokeb(CommandTail.at(0), 0);
-  dos::pokeb(CommandTail.at(1), 0x0D);
-  dos::FillFar(BlankFcb.ptr(), 0, FcbSize);
-  dos::FillFar(BlankFcb.at(1), ' ', 11);  // file name and extension
-  FarPtr block = ExecParamBlock.ptr();
-  dos::pokew(block, 0);  // a copy of the loader's environment
-  dos::pokew(block + 2, CommandTail.ptr().off);
-  dos::pokew(block + 4, CommandTail.ptr().seg);
-  dos::pokew(block + 6, BlankFcb.ptr().off);
-  dos::pokew(block + 8, BlankFcb.ptr().seg);
-  dos::pokew(block + 10, BlankFcb.ptr().off);
-  dos::pokew(block + 12, BlankFcb.ptr().seg);
+  PrepareExecParamBlock();
   dos::WriteFar(PartFileName.ptr(), PartFileTemplate, sizeof PartFileTemplate);
 }
 
@@ -112,7 +95,7 @@ void ShowStep(int step) {
       ExecPart();
       break;
     case 4:  // the final part
-      dos::outport(0x3C4, 0xFF02);  // map mask: all planes
+      dos::outport(SequencerIndexPort, 0xFF02);  // map mask: all planes
       WriteMailbox(MailboxRun::Final);
       SetPartDigit('3');
       if (DelReleased()) RestoreAndExit();
@@ -122,8 +105,8 @@ void ShowStep(int step) {
       SetPartDigit('0');
       ShowTitlePicture();
       if (DelReleased()) RestoreAndExit();
-      dos::outportb(0x3C4, 0x02);  // map mask: all planes
-      dos::outportb(0x3C5, 0xFF);
+      dos::outportb(SequencerIndexPort, 0x02);  // map mask: all planes
+      dos::outportb(SequencerDataPort, 0xFF);
       WriteMailbox(MailboxRun::ClosingIntro);
       ExecPart();
       RestoreAndExit();
@@ -167,24 +150,13 @@ void RunParts() {
 }
 
 void ExecPart() {
-  FarPtr name = PartFileName.ptr();
-  FarPtr block = ExecParamBlock.ptr();
-  dos::Regs r;
-  r.ax = 0x4B00;
-  r.ds = name.seg;
-  r.dx = name.off;
-  r.es = block.seg;
-  r.bx = block.off;
   ResetCriticalErrorCount();
-  dos::intr(0x21, r);
-  if (r.carry()) {
-    DosErrorCode = r.ax;
+  ExecOutcome run = ::ExecPart(PartFileName.ptr());
+  if (run.dos_error) {
+    DosErrorCode = run.dos_error;
     ReportLoadError(uint8_t(PartDigit() - '0'));
   }
-  dos::Regs q;
-  q.ax = 0x4D00;
-  dos::intr(0x21, q);
-  ChildExitCode = q.ax;
+  ChildExitCode = run.child_exit_code;
   if (ChildExitCode == QuitWithNormalEnd) RestoreAndExit();
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "kit/gif_decoder.h"
+#include "kit/ports.h"
 #include "kit/retrace.h"
 #include "kv_data_loader.h"
 #include "loader/loader.h"
@@ -21,8 +22,6 @@ constexpr uint32_t PaletteSize = 768;
 constexpr uint16_t FadeSteps = 51;
 constexpr uint8_t FadeLevelStep = 2;
 constexpr FarPtr VideoMemory{0xA000, 0x0000};
-constexpr uint16_t DacWriteIndexPort = 0x3C8;
-constexpr uint16_t DacDataPort = 0x3C9;
 
 uint16_t FadeStep;
 

@@ -10,6 +10,7 @@
 #include "loader/loader.h"
 #include "pc/rt/crt.h"
 #include "pc/rt/dos.h"
+#include "pc/rt/dos_calls.h"
 #include "pc/sound/driver_image_format.h"
 
 namespace loader {
@@ -39,7 +40,6 @@ constexpr uint32_t FindDtaSize = 43;
 constexpr uint16_t DtaFileSize = 0x1A;
 dos::FarBlock FindDta("FindDta", FindDtaSize);
 
-constexpr uint8_t OpenReadWrite = 0x02;  // access mode 2, compatibility sharing
 constexpr uint16_t SearchAnyFile = 0x07;  // read-only, hidden and system files too
 
 uint16_t DriverCall(uint16_t fn, uint16_t ax = 0, FarPtr data = {}) {
@@ -54,13 +54,6 @@ uint16_t DriverCall(uint16_t fn, uint16_t ax = 0, FarPtr data = {}) {
 
 [[noreturn]] void DriverFileMissing() {
   DriverFileError("There was an error loading the CT-VOICE.DRV. Please place file in current path.");
-}
-
-void CloseFile(uint16_t handle) {
-  dos::Regs r;
-  r.ax = 0x3E00;
-  r.bx = handle;
-  dos::intr(0x21, r);
 }
 
 }  // namespace
@@ -107,46 +100,25 @@ void CloseVoiceDriver() {
 void StartVoice() { DriverCall(VoiceFnOutput, 0, VoiceToPlay); }
 
 void LoadDriverFile() {
-  dos::Regs r;
-  r.ax = 0x3D00 | OpenReadWrite;
-  r.ds = DriverFileName.ptr().seg;
-  r.dx = DriverFileName.ptr().off;
-  dos::intr(0x21, r);
-  if (r.carry()) DriverFileMissing();
-  uint16_t handle = r.ax;
+  uint16_t handle;
+  if (dos::Open(DriverFileName.ptr(), dos::OpenReadWrite, handle)) DriverFileMissing();
 
   // The size as the directory lists it.
-  r = {};
-  r.ax = 0x1A00;
-  r.ds = FindDta.ptr().seg;
-  r.dx = FindDta.ptr().off;
-  dos::intr(0x21, r);
-  r = {};
-  r.ax = 0x4E00;
-  r.cx = SearchAnyFile;
-  r.ds = DriverFileName.ptr().seg;
-  r.dx = DriverFileName.ptr().off;
-  dos::intr(0x21, r);
-  if (r.carry()) {
-    CloseFile(handle);
+  dos::SetDta(FindDta.ptr());
+  if (dos::FindFirst(DriverFileName.ptr(), SearchAnyFile)) {
+    dos::Close(handle);
     DriverFileMissing();
   }
   uint32_t size = uint32_t(dos::peekw(FindDta.at(DtaFileSize))) |
                   (uint32_t(dos::peekw(FindDta.at(DtaFileSize + 2))) << 16);
   if (size > DriverAreaSize) {
-    CloseFile(handle);
+    dos::Close(handle);
     DriverFileError("There was an error loading the CT-VOICE.DRV (File mustn't be larger than 3KB!)");
   }
 
-  r = {};
-  r.ax = 0x3F00;
-  r.bx = handle;
-  r.cx = uint16_t(size);
-  r.ds = DriverArea.ptr().seg;
-  r.dx = DriverArea.ptr().off;
-  dos::intr(0x21, r);
-  bool read_failed = r.carry();
-  CloseFile(handle);
+  uint16_t bytes_read;
+  bool read_failed = dos::Read(handle, DriverArea.ptr(), uint16_t(size), bytes_read) != 0;
+  dos::Close(handle);
   if (read_failed) DriverFileMissing();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "kit/gif_decoder.h"
+#include "kit/ports.h"
 #include "kit/retrace.h"
 #include "kit/vga_registers.h"
 #include "loader/loader.h"
@@ -12,10 +13,6 @@
 namespace loader {
 namespace {
 
-constexpr uint16_t SequencerIndex = 0x3C4;
-constexpr uint16_t SequencerData = 0x3C5;
-constexpr uint16_t GraphicsIndex = 0x3CE;
-constexpr uint16_t GraphicsData = 0x3CF;
 constexpr uint8_t MapMaskIndex = 0x02;
 constexpr uint8_t ReadMapSelectIndex = 0x04;
 constexpr uint16_t VideoSegment = 0xA000;
@@ -29,8 +26,8 @@ constexpr uint16_t ClearFrom = 40000;  // 9C40h
 constexpr uint32_t ClearBytes = 25520;  // up to FFEFh, below the Mailbox's last 16 bytes
 
 void SetMapMask(uint8_t planes) {
-  dos::outportb(SequencerIndex, MapMaskIndex);
-  dos::outportb(SequencerData, planes);
+  dos::outportb(SequencerIndexPort, MapMaskIndex);
+  dos::outportb(SequencerDataPort, planes);
 }
 
 // Picture rows 126 to 199 from the decoded picture in plane 0 into video
@@ -70,8 +67,8 @@ void ShowTitleStrip() {
   LoadDacFromVideo();
   FadeLevel = 0;
   SetMapMask(0x01);
-  dos::outportb(GraphicsIndex, ReadMapSelectIndex);
-  dos::outportb(GraphicsData, 0x00);
+  dos::outportb(GraphicsIndexPort, ReadMapSelectIndex);
+  dos::outportb(GraphicsDataPort, 0x00);
   DecodeGif(TitlePicture.ptr(), FarPtr{VideoSegment, 0});
   CopyTitleStrip();
   WriteSequencer(MapMaskIndex, 0xFF);

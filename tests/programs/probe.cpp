@@ -16,8 +16,10 @@
 #include <cstdio>
 #include <string>
 
+#include "kit/ports.h"
 #include "pc/rt/crt.h"
 #include "pc/rt/dos.h"
+#include "pc/rt/dos_calls.h"
 #include "pc/rt/far_block.h"
 #include "pc/rt/program.h"
 
@@ -34,7 +36,7 @@ std::string Hex(uint16_t v) {
   return buf;
 }
 
-uint16_t ReadStatus() { return dos::inportb(0x3DA); }
+uint16_t ReadStatus() { return dos::inportb(InputStatusPort); }
 
 void WaitRetraceOff() {
   while (ReadStatus() & 8) {
@@ -59,21 +61,11 @@ void Exec(const std::string& file, const std::string& args) {
   dos::pokew(p, 0);
   dos::pokew(p + 2, tail.off);
   dos::pokew(p + 4, tail.seg);
-  dos::Regs r;
-  r.ax = 0x4B00;
-  r.ds = name.seg;
-  r.dx = name.off;
-  r.es = p.seg;
-  r.bx = p.off;
-  dos::intr(0x21, r);
-  if (r.carry()) {
-    Print("error " + std::to_string(r.ax));
+  if (uint16_t error = dos::Exec(name, p)) {
+    Print("error " + std::to_string(error));
     return;
   }
-  dos::Regs q;
-  q.ax = 0x4D00;
-  dos::intr(0x21, q);
-  Print("return " + Hex(q.ax));
+  Print("return " + Hex(dos::ChildExitWord()));
 }
 
 int critical_errors = 0;
@@ -88,31 +80,31 @@ void Draw() {
   r.ax = 0x0013;
   dos::intr(0x10, r);
   // Unchained, byte mode, 180-byte rows, line compare 255.
-  dos::outport(0x3C4, 0x0604);
-  dos::outport(0x3D4, 0x0014);
-  dos::outport(0x3D4, 0xE317);
-  dos::outport(0x3D4, 0x5A13);
-  dos::outport(0x3D4, 0xFF18);
-  dos::outport(0x3D4, 0x0F07);
-  dos::outport(0x3D4, 0x0109);
+  dos::outport(SequencerIndexPort, 0x0604);
+  dos::outport(CrtcIndexPort, 0x0014);
+  dos::outport(CrtcIndexPort, 0xE317);
+  dos::outport(CrtcIndexPort, 0x5A13);
+  dos::outport(CrtcIndexPort, 0xFF18);
+  dos::outport(CrtcIndexPort, 0x0F07);
+  dos::outport(CrtcIndexPort, 0x0109);
   // A palette: entry i = (i / 4, i / 2 % 64, 63 - i / 4).
-  dos::outportb(0x3C8, 0);
+  dos::outportb(DacWriteIndexPort, 0);
   for (int i = 0; i < 256; ++i) {
-    dos::outportb(0x3C9, uint8_t(i / 4));
-    dos::outportb(0x3C9, uint8_t((i / 2) % 64));
-    dos::outportb(0x3C9, uint8_t(63 - i / 4));
+    dos::outportb(DacDataPort, uint8_t(i / 4));
+    dos::outportb(DacDataPort, uint8_t((i / 2) % 64));
+    dos::outportb(DacDataPort, uint8_t(63 - i / 4));
   }
   // Video rows: colour = (x + row) & 255 in each plane's byte.
   for (int p = 0; p < 4; ++p) {
-    dos::outport(0x3C4, uint16_t(((1 << p) << 8) | 0x02));
+    dos::outport(SequencerIndexPort, uint16_t(((1 << p) << 8) | 0x02));
     for (int row = 0; row < 300; ++row)
       for (int k = 0; k < 180; ++k)
         dos::pokeb(dos::MK_FP(0xA000, uint16_t(row * 180 + k)), uint8_t(k * 4 + p + row));
   }
   // Start at video row 100.
   uint16_t start = 100 * 180;
-  dos::outport(0x3D4, uint16_t((start & 0xFF00) | 0x0C));
-  dos::outport(0x3D4, uint16_t(((start & 0xFF) << 8) | 0x0D));
+  dos::outport(CrtcIndexPort, uint16_t((start & 0xFF00) | 0x0C));
+  dos::outport(CrtcIndexPort, uint16_t(((start & 0xFF) << 8) | 0x0D));
   for (int i = 0; i < 3; ++i) {
     WaitRetraceOff();
     WaitRetraceOn();
@@ -138,7 +130,7 @@ void Main() {
     for (int i = std::stoi(dos::ParamStr(2)); i > 0; --i) {
       WaitRetraceOff();
       WaitRetraceOn();
-      seen += Hex(dos::inportb(0x60)).substr(2) + " ";
+      seen += Hex(dos::inportb(KeyboardDataPort)).substr(2) + " ";
     }
     Print(seen);
   } else if (cmd == "counter") {
@@ -167,12 +159,10 @@ void Main() {
     dos::setflags(uint16_t(dos::getflags() & 0x0FFF));
     Print("flags " + Hex(uint16_t(dos::getflags() & 0xF000)));
   } else if (cmd == "alloc") {
-    dos::Regs r;
-    r.ax = 0x4800;
-    r.bx = uint16_t(std::stoi(dos::ParamStr(2)));
-    dos::intr(0x21, r);
-    Print(r.carry() ? "error " + std::to_string(r.ax) + " largest " + std::to_string(r.bx)
-                    : "segment " + Hex(r.ax));
+    uint16_t segment = 0, largest = 0;
+    uint16_t error = dos::AllocateMemory(uint16_t(std::stoi(dos::ParamStr(2))), segment, &largest);
+    Print(error ? "error " + std::to_string(error) + " largest " + std::to_string(largest)
+                : "segment " + Hex(segment));
   }
 }
 

@@ -12,15 +12,18 @@
 #include <cstdio>
 #include <string>
 
+#include "kit/exec_part.h"
 #include "kit/exit_codes.h"
 #include "kit/keyboard.h"
 #include "kit/mailbox.h"
 #include "kit/palette_fade.h"
+#include "kit/ports.h"
 #include "kit/retrace.h"
 #include "kit/startup_check.h"
 #include "kit/vga_registers.h"
 #include "kit/voice_playback.h"
 #include "pc/rt/dos.h"
+#include "pc/rt/dos_calls.h"
 #include "pc/rt/far_block.h"
 #include "pc/rt/program.h"
 
@@ -70,20 +73,20 @@ std::string MailboxBytes() {
 }
 
 void PrintReport() {
-  uint8_t memory_mode = ReadIndexed(0x3C4, 0x04);
-  uint8_t read_map = ReadIndexed(0x3CE, 0x04);
+  uint8_t memory_mode = ReadIndexed(SequencerIndexPort, 0x04);
+  uint8_t read_map = ReadIndexed(GraphicsIndexPort, 0x04);
   std::string text = std::string(Name) + " mode " + Hex(GetVideoMode()) + " mapmask " +
-                     Hex(ReadIndexed(0x3C4, 0x02)) + " memmode " + Hex(memory_mode) +
+                     Hex(ReadIndexed(SequencerIndexPort, 0x02)) + " memmode " + Hex(memory_mode) +
                      " readmap " + Hex(read_map) + "\r\n";
   text += "cpu " + MailboxBytes() + "\r\n";
   if (!(memory_mode & 0x08)) {  // chain-4 off: byte a of the plane Read Map Select names
-    uint8_t saved_index = dos::inportb(0x3CE);
+    uint8_t saved_index = dos::inportb(GraphicsIndexPort);
     for (uint8_t p = 0; p < 4; ++p) {
-      dos::outport(0x3CE, uint16_t(p << 8 | 0x04));
+      dos::outport(GraphicsIndexPort, uint16_t(p << 8 | 0x04));
       text += "plane" + std::to_string(p) + " " + MailboxBytes() + "\r\n";
     }
-    dos::outport(0x3CE, uint16_t(read_map << 8 | 0x04));
-    dos::outportb(0x3CE, saved_index);
+    dos::outport(GraphicsIndexPort, uint16_t(read_map << 8 | 0x04));
+    dos::outportb(GraphicsIndexPort, saved_index);
   }
   dos::WriteStdout(text);
 }
@@ -93,26 +96,12 @@ uint8_t ExitCodeFromFile(uint8_t fallback) {
   pc::FarPtr name = ExecParams.at(32);
   const char file[] = {'E', 'X', 'I', 'T', 'C', 'O', 'D', 'E', '.', '{', char('0' + Digit), '}', 0};
   dos::WriteFar(name, file, sizeof file);
-  dos::Regs r;
-  r.ax = 0x3D00;
-  r.ds = name.seg;
-  r.dx = name.off;
-  dos::intr(0x21, r);
-  if (r.carry()) return fallback;
-  uint16_t handle = r.ax;
+  uint16_t handle;
+  if (dos::Open(name, dos::OpenReadOnly, handle)) return fallback;
   pc::FarPtr buf = ExecParams.at(0);
-  r = {};
-  r.ax = 0x3F00;
-  r.bx = handle;
-  r.cx = 16;
-  r.ds = buf.seg;
-  r.dx = buf.off;
-  dos::intr(0x21, r);
-  uint16_t n = r.carry() ? 0 : r.ax;
-  r = {};
-  r.ax = 0x3E00;
-  r.bx = handle;
-  dos::intr(0x21, r);
+  uint16_t n = 0;
+  if (dos::Read(handle, buf, 16, n)) n = 0;
+  dos::Close(handle);
   int code = 0;
   for (uint16_t i = 0; i < n; ++i) {
     uint8_t c = dos::peekb(buf + i);
@@ -129,28 +118,12 @@ bool RunFirstPart() {
   WriteMailboxPtr(Mailbox::VoiceDriverPtr, VoiceDriverPtr);
   WriteMailboxPtr(Mailbox::VoiceStatusPtr, VoiceStatusPtr);
   WriteRunMarker(NormalRunMarker);
-  pc::FarPtr block = ExecParams.ptr();
-  pc::FarPtr tail = ExecParams.at(16);
+  PrepareExecParamBlock();
   pc::FarPtr name = ExecParams.at(32);
-  dos::pokeb(tail, 0);
-  dos::pokeb(tail + 1, 0x0D);
-  dos::pokew(block, 0);
-  dos::pokew(block + 2, tail.off);
-  dos::pokew(block + 4, tail.seg);
   const char file[] = "!kv.{1}";
   dos::WriteFar(name, file, sizeof file);
-  dos::Regs r;
-  r.ax = 0x4B00;
-  r.ds = name.seg;
-  r.dx = name.off;
-  r.es = block.seg;
-  r.bx = block.off;
-  dos::intr(0x21, r);
-  if (r.carry()) return false;
-  r = {};
-  r.ax = 0x4D00;
-  dos::intr(0x21, r);
-  return r.ax == QuitExitCode;
+  ExecOutcome run = ExecPart(name);
+  return !run.dos_error && run.child_exit_code == QuitExitCode;
 }
 
 // The predecessor's loop ends after its current pass.
@@ -197,8 +170,8 @@ void Main() {
       RestoreMode13();
       End(PartDoneExitCode);
     case 3:  // the final part: reads the Mailbox from plane 0
-      dos::outportb(0x3CE, 0x04);
-      dos::outportb(0x3CF, 0x04);
+      dos::outportb(GraphicsIndexPort, 0x04);
+      dos::outportb(GraphicsDataPort, 0x04);
       CheckMailbox(FinalPartNotLoaded);
       FadeCallerPalette();
       EndVoiceLoop();
