@@ -15,6 +15,14 @@
 #   declared in the header "<library>.h", which is on the include path of
 #   every target that links <library>. The object is rebuilt when FILE changes.
 #
+# kv_add_generator(<tool> MAIN <main.cpp> [SOURCES ...] [LIBS ...]
+#                  [TESTS ...] [TEST_LIBS ...])
+#   A content generator: the library <tool>_lib of SOURCES (linked with the
+#   content toolkit and LIBS), the executable <tool> from MAIN, and with TESTS
+#   the test executable <tool>_tests (GoogleTest, linked with <tool>_lib, the
+#   toolkit's test support and TEST_LIBS). The tests run in the generator's
+#   source directory's binary directory; KV_FONT_DIR is defined for them.
+#
 # kv_preview (target): writes every generated picture as PNG and every voice
 #   as WAV into KV_PREVIEW_DIR, for a person to look at and listen to.
 include_guard(GLOBAL)
@@ -59,6 +67,24 @@ function(kv_generate name)
     COMMENT "Previewing ${name}"
     VERBATIM)
   add_dependencies(kv_preview ${name}_preview)
+endfunction()
+
+function(kv_add_generator tool)
+  cmake_parse_arguments(G "" "MAIN" "SOURCES;LIBS;TESTS;TEST_LIBS" ${ARGN})
+  if(NOT G_MAIN)
+    message(FATAL_ERROR "kv_add_generator(${tool}): MAIN is required")
+  endif()
+  add_library(${tool}_lib STATIC ${G_SOURCES})
+  target_link_libraries(${tool}_lib PUBLIC kv_content ${G_LIBS})
+  add_executable(${tool} ${G_MAIN})
+  target_link_libraries(${tool} PRIVATE ${tool}_lib)
+  if(G_TESTS)
+    add_executable(${tool}_tests ${G_TESTS})
+    target_link_libraries(${tool}_tests PRIVATE ${tool}_lib kv_content_testing ${G_TEST_LIBS}
+                          GTest::gtest_main)
+    target_compile_definitions(${tool}_tests PRIVATE KV_FONT_DIR="${KV_FONT_DIR}")
+    gtest_discover_tests(${tool}_tests)
+  endif()
 endfunction()
 
 function(kv_embed library)

@@ -1,10 +1,16 @@
+# Code that goes into program files (the programs, the kit, the run time):
+# -fno-gnu-unique lets a program file unload at the end of each run, so its
+# globals start fresh on the next Exec; hidden symbols keep each program's
+# copy of the kit and the run time its own.
+function(kv_program_code_flags target)
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique> -fvisibility=hidden)
+endfunction()
+
 # A program file: a shared object named exactly like the DOS file (e.g.
-# "!KV.EXE"), linked with the program run time. -fno-gnu-unique lets the
-# object unload at the end of each run, so its globals start fresh on the
-# next Exec.
+# "!KV.EXE"), linked with the program run time.
 function(_kv_program_module target file outdir sources libs)
   add_library(${target} MODULE ${sources})
-  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique> -fvisibility=hidden)
+  kv_program_code_flags(${target})
   target_link_libraries(${target} PRIVATE kv_rt ${libs})
   target_link_options(${target} PRIVATE -Wl,--no-undefined)
   set_target_properties(${target} PROPERTIES
