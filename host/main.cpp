@@ -2,6 +2,7 @@
 // loader (or another program file) on it.
 #include <limits.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,11 +10,13 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "host/cp437.h"
 #include "host/headless_frontend.h"
-#include "host/options.h"
-#include "host/sdl/sdl_frontend.h"
+#include "host/key_script.h"
+#include "host/runner_options.h"
+#include "host/realtime_frontend.h"
 #include "host/terminal/ansi_screen.h"
 #include "host/terminal/terminal_session.h"
 #include "pc/core/exit_events.h"
@@ -35,10 +38,11 @@ std::string ShowDirectory(const char* argv0) {
 // plain lines for scripts.
 void PrintTextScreen(pc::Machine& m) {
   if (!m.TextMode()) return;
+  pc::TextScreen text = m.ReadTextScreen();
   host::TextScreen screen;
-  for (uint32_t i = 0; i < screen.cells.size(); ++i) screen.cells[i] = m.Peek(0xB8000 + i);
-  screen.cursor_col = m.Peek(0x450);
-  screen.cursor_row = m.Peek(0x451);
+  screen.cells = text.cells;
+  screen.cursor_col = text.cursor_col;
+  screen.cursor_row = text.cursor_row;
   std::string out;
   winsize size{};
   if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col) {
@@ -51,6 +55,23 @@ void PrintTextScreen(pc::Machine& m) {
   std::fflush(stdout);
 }
 
+// DOS's console output: the runner's standard output.
+class StdoutConsole final : public pc::ConsoleOutput {
+ public:
+  size_t Write(const char* data, size_t n) override {
+    size_t done = 0;
+    while (done < n) {
+      ssize_t w = ::write(STDOUT_FILENO, data + done, n - done);
+      if (w <= 0) break;  // a full disk: DOS reports fewer bytes written
+      done += size_t(w);
+    }
+    return done;
+  }
+};
+
+// An output file that could not be written.
+constexpr int kOutputFailedStatus = 74;
+
 struct Outcome {
   int status = 0;
   std::string message;
@@ -58,6 +79,7 @@ struct Outcome {
 
 // Runs the machine to its end: the program's exit code, or the stop's
 // status and message.
+// DOS puts a blank before the arguments in the command tail.
 Outcome RunMachine(pc::Machine& machine, const host::RunnerOptions& options) {
   std::string tail = options.tail.empty() ? std::string() : " " + options.tail;
   try {
@@ -69,15 +91,37 @@ Outcome RunMachine(pc::Machine& machine, const host::RunnerOptions& options) {
   }
 }
 
-int Finish(pc::Machine& machine, const Outcome& outcome, bool screen_shown_live) {
+// The text screen, the stop's message, the key events that never fired
+// and every output that failed; an output failure makes the status
+// non-zero.
+int Finish(pc::Machine& machine, const Outcome& outcome, bool screen_shown_live,
+           const host::KeyScript& keys, const host::RunnerOptions& options,
+           std::vector<std::string> failures) {
   if (!screen_shown_live) PrintTextScreen(machine);
   if (!outcome.message.empty()) std::fprintf(stderr, "kalvorendium: %s\n", outcome.message.c_str());
-  return outcome.status;
+  std::vector<std::string> unfired = keys.Unfired();
+  if (!unfired.empty()) {
+    std::string list;
+    for (const std::string& k : unfired) list += (list.empty() ? "" : ", ") + k;
+    std::fprintf(stderr, "kalvorendium: key events that never fired: %s\n", list.c_str());
+  }
+  if (machine.trace().enabled() || machine.trace().failed()) {
+    if (!machine.trace().Close()) {
+      failures.push_back("cannot write " + options.trace_path + ": " + machine.trace().error());
+      // A cut trace is not left pretending to be whole (a device stays).
+      struct stat st;
+      if (::stat(options.trace_path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        std::remove(options.trace_path.c_str());
+    }
+  }
+  for (const std::string& f : failures) std::fprintf(stderr, "kalvorendium: %s\n", f.c_str());
+  return failures.empty() || outcome.status != 0 ? outcome.status : kOutputFailedStatus;
 }
 
 bool OpenTrace(pc::Machine& machine, const host::RunnerOptions& options) {
   if (options.trace_path.empty() || machine.trace().Open(options.trace_path)) return true;
-  std::fprintf(stderr, "kalvorendium: cannot write %s\n", options.trace_path.c_str());
+  std::fprintf(stderr, "kalvorendium: cannot write %s: %s\n", options.trace_path.c_str(),
+               machine.trace().error().c_str());
   return false;
 }
 
@@ -91,15 +135,17 @@ int RunRealtime(host::RunnerOptions& options) {
                  problem.c_str());
     return 2;
   }
-  options.machine.realtime = true;
   pc::Machine machine(options.machine, frontend.get());
+  StdoutConsole console;
+  machine.SetConsoleOutput(&console);
+  host::KeyScript keys(machine, options.keys);
   if (!OpenTrace(machine, options)) return 2;
   Outcome outcome;
   std::thread worker([&] { outcome = RunMachine(machine, options); });
   frontend->RunEventLoop(machine);
   worker.join();
   bool live = host::TerminalSession::IsTerminal(0, 1);
-  return Finish(machine, outcome, live);
+  return Finish(machine, outcome, live, keys, options, {});
 }
 
 }  // namespace
@@ -119,8 +165,15 @@ int main(int argc, char** argv) {
 
   host::HeadlessFrontend frontend(options->png_dir, options->png_frames, options->png_all,
                                   options->wav_path);
-  if (!frontend.ok()) return 2;
+  if (!frontend.ok()) {
+    std::fprintf(stderr, "kalvorendium: %s\n", frontend.failures().front().c_str());
+    return 2;
+  }
   pc::Machine machine(options->machine, &frontend);
+  StdoutConsole console;
+  machine.SetConsoleOutput(&console);
+  host::KeyScript keys(machine, options->keys);
   if (!OpenTrace(machine, *options)) return 2;
-  return Finish(machine, RunMachine(machine, *options), false);
+  Outcome outcome = RunMachine(machine, *options);
+  return Finish(machine, outcome, false, keys, *options, frontend.failures());
 }

@@ -52,20 +52,16 @@ Outcome Check(NotLoadedVariant variant, const std::function<void(pc::Machine&)>&
     CheckMailbox(variant);
     o.passed = true;
   };
-  if (stdout_to == Stdout::kCaptured) {
-    testing::internal::CaptureStdout();
-    o.code = RunProgram(m, body);
-    o.out = testing::internal::GetCapturedStdout();
-  } else {
-    std::fflush(stdout);
-    int saved = dup(1);
-    int full = open("/dev/full", O_WRONLY);
-    dup2(full, 1);
-    o.code = RunProgram(m, body);
-    dup2(saved, 1);
-    close(full);
-    close(saved);
-  }
+  // A console that takes nothing stands for a full disk.
+  struct FullConsole final : pc::ConsoleOutput {
+    size_t Write(const char*, size_t) override { return 0; }
+  } full;
+  pc::StringConsole captured;
+  m.SetConsoleOutput(stdout_to == Stdout::kCaptured ? static_cast<pc::ConsoleOutput*>(&captured)
+                                                    : &full);
+  o.code = RunProgram(m, body);
+  o.out = captured.text;
+  m.SetConsoleOutput(nullptr);
   return o;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "host/cp437.h"
+#include "host/key_script.h"
 #include "pc/core/exit_events.h"
 #include "pc/core/machine.h"
 #include "pc/rt/dos.h"
@@ -24,12 +25,15 @@ struct Result {
   std::string out;
 };
 
-Result RunProbe(const std::string& tail, pc::MachineOptions o = {}) {
+Result RunProbe(const std::string& tail, pc::MachineOptions o = {},
+                const std::vector<host::KeyEvent>& keys = {}) {
   if (o.drive.empty()) o.drive = KV_TEST_PROGRAMS;
   pc::Machine m(o);
-  testing::internal::CaptureStdout();
+  pc::StringConsole console;
+  m.SetConsoleOutput(&console);
+  host::KeyScript script(m, keys);
   int code = m.Run("PROBE.EXE", " " + tail);
-  return Result{code, testing::internal::GetCapturedStdout()};
+  return Result{code, console.text};
 }
 
 // A scratch DOS directory holding a copy of the probe.
@@ -88,9 +92,7 @@ TEST(Exec, VectorsComeBackFromThePsp) {
   pc::MachineOptions o;
   o.drive = KV_TEST_PROGRAMS;
   pc::Machine m(o);
-  testing::internal::CaptureStdout();
   m.Run("PROBE.EXE", " exec PROBE.EXE hook");
-  testing::internal::GetCapturedStdout();
   auto vec = [&](int n) { return m.Peek(n * 4 + 2) | (m.Peek(n * 4 + 3) << 8); };
   EXPECT_EQ(vec(0x23), 0xF000);
   EXPECT_EQ(vec(0x24), 0xF000);
@@ -124,13 +126,12 @@ TEST(Console, WritesWrapsAndScrolls) {
   o.drive = KV_TEST_PROGRAMS;
   pc::Machine m(o);
   m.Run("PROBE.EXE", " console");
-  uint8_t cells[4000];
-  for (int i = 0; i < 4000; ++i) cells[i] = m.Peek(0xB8000 + uint32_t(i));
+  pc::TextScreen screen = m.ReadTextScreen();
   // "last" on row 25 and its line end scrolled the screen by one row.
-  std::string lines = host::TextScreenLines(cells);
+  std::string lines = host::TextScreenLines(screen.cells.data());
   std::string want = "\n" + std::string(77, ' ') + "abc\nd\n" + std::string(20, '\n') + "last\n";
   EXPECT_EQ(lines, want);
-  EXPECT_EQ(cells[1], 0x07);  // the attribute found at the cursor
+  EXPECT_EQ(screen.Attribute(0, 0), 0x07);  // the attribute found at the cursor
 }
 
 // --- Retrace timing, with program code run directly on the machine ---
@@ -227,21 +228,12 @@ TEST(CriticalError, RetriedByTheProgramsHandler) {
 }
 
 TEST(Keys, ScriptedKeysReachPort60) {
-  pc::MachineOptions o;
-  std::string error;
   // Press and release of Space, then the grey Del: E0h first and its code
   // 1 ms later, so a read right at the retrace start still finds E0h.
-  auto add = [&](uint64_t frame, std::vector<uint8_t> codes) {
-    pc::KeyEventSpec k;
-    k.frame = frame;
-    k.codes = std::move(codes);
-    o.keys.push_back(k);
-  };
-  add(2, {0x39});
-  add(3, {0xB9});
-  add(5, {0xE0, 0x53});
-  add(6, {0xE0, 0xD3});
-  EXPECT_EQ(RunProbe("keys 7", o).out, "00 39 B9 B9 E0 E0 D3 \r\n");
+  std::vector<host::KeyEvent> keys;
+  std::string error;
+  ASSERT_TRUE(host::ParseKeyScript("2:Space+,3:Space-,5:Del+,6:Del-", keys, error)) << error;
+  EXPECT_EQ(RunProbe("keys 7", {}, keys).out, "00 39 B9 B9 E0 E0 D3 \r\n");
 }
 
 }  // namespace
@@ -271,14 +263,12 @@ TEST(Close, SendsDelReleaseThenStopsAfterTwoSeconds) {
   ClosingFrontend fe(10);
   pc::Machine m(o, &fe);
   fe.machine = &m;
-  testing::internal::CaptureStdout();
   try {
     m.Run("PROBE.EXE", " keys 1000");
     FAIL() << "a program that ignores Del must be stopped";
   } catch (const pc::MachineStop& stop) {
     EXPECT_EQ(stop.status, 0);
   }
-  testing::internal::GetCapturedStdout();
   EXPECT_EQ(m.keyboard().Port60(), 0xD3);
   // Closed in frame 10, stopped 2 s of machine time later.
   EXPECT_NEAR(double(m.Now()), 10.0 * double(pc::kFrame) + 2e9, double(pc::kFrame));

@@ -32,6 +32,9 @@ class RealtimeFrontend : public pc::Frontend {
   // ended (OnMachineEnd), then closes the window and leaves the terminal.
   // Keys and close requests go to `input`.
   virtual void RunEventLoop(pc::HostInput& input) = 0;
+
+  // A key wait goes on: the user may still press a key.
+  void OnKeyWaitWithNothingToCome() override {}
 };
 
 // Main thread. Without a display: nullptr, and `problem` says why (SDL's
