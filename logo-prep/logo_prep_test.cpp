@@ -3,9 +3,12 @@
 // run marker. Checks the planes it draws against the carried pictures as
 // decoded, the registers it leaves, the screen that does not change, its
 // Del case and its refusals.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -129,21 +132,36 @@ struct PrepRun {
   Snapshot before, after;
 };
 
-PrepRun RunLogoPrep(const Start& start, std::vector<pc::KeyEventSpec> keys = {}) {
+enum class Stdout { kCaptured, kFullDisk };
+
+PrepRun RunLogoPrep(const Start& start, std::vector<pc::KeyEventSpec> keys = {},
+                    Stdout stdout_to = Stdout::kCaptured) {
   pc::MachineOptions o;
   o.drive = KV_SHOW_DIR;
   o.keys = std::move(keys);
   pc::Machine m(o);
   PrepRun run;
-  testing::internal::CaptureStdout();
-  RunProgram(m, [&] {
+  auto body = [&] {
     if (start.mode13) EnterStripScreen(m, start);
     run.before = Snapshot::Of(m);
     PrepareExecParamBlock();
     run.exec = ExecPart(LogoPrepFileName.ptr());
     run.after = Snapshot::Of(m);
-  });
-  run.out = testing::internal::GetCapturedStdout();
+  };
+  if (stdout_to == Stdout::kCaptured) {
+    testing::internal::CaptureStdout();
+    RunProgram(m, body);
+    run.out = testing::internal::GetCapturedStdout();
+  } else {
+    std::fflush(stdout);
+    int saved = dup(1);
+    int full = open("/dev/full", O_WRONLY);
+    dup2(full, 1);
+    RunProgram(m, body);
+    dup2(saved, 1);
+    close(full);
+    close(saved);
+  }
   return run;
 }
 
@@ -255,6 +273,8 @@ TEST(LogoPrep, RefusesToRunUnlessTheLoaderStartedIt) {
   // The marker is read from the plane Read Map Select names: plane 0 alone
   // holding it is enough.
   EXPECT_EQ(RunLogoPrep(Start{.marker_planes = 0x01}).exec.child_exit_code, 77);
+  // A refusal that cannot be written ends with the write error's code.
+  EXPECT_EQ(RunLogoPrep(Start{.mode13 = false}, {}, Stdout::kFullDisk).exec.child_exit_code, 101);
 }
 
 }  // namespace
