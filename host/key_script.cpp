@@ -49,7 +49,7 @@ bool ParseKeyScript(const std::string& script, std::vector<KeyEvent>& out, std::
     auto colon = rest.find(':');
     if (colon == std::string::npos || rest.size() < colon + 3) return bad("bad key event");
     if (!ParseStrict(rest.substr(0, colon), 0, kMaxScriptFrame, k.frame))
-      return bad("bad frame in key event");
+      return bad("bad frame (0 to " + std::to_string(kMaxScriptFrame) + ") in key event");
     std::string key = rest.substr(colon + 1);
     char action = key.back();
     key.pop_back();

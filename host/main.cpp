@@ -154,7 +154,8 @@ int main(int argc, char** argv) {
   std::string error;
   auto options = host::ParseOptions(argc, argv, ShowDirectory(argv[0]), error);
   if (!options) {
-    std::fprintf(stderr, "kalvorendium: %s\n%s", error.c_str(), host::UsageText());
+    // One line; --help lists the options.
+    std::fprintf(stderr, "kalvorendium: %s (--help lists the options)\n", error.c_str());
     return 2;
   }
   if (options->help) {

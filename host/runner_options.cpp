@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "host/strict_number.h"
@@ -10,12 +11,14 @@
 namespace host {
 namespace {
 
-// The same file, when both exist, or the same name.
+// The same file, when both exist, or the same path once made absolute.
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat sa, sb;
   if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-  return a == b;
+  std::error_code ea, eb;
+  auto pa = std::filesystem::weakly_canonical(a, ea), pb = std::filesystem::weakly_canonical(b, eb);
+  return ea || eb ? a == b : pa == pb;
 }
 
 std::vector<std::string> Split(const std::string& s, char sep) {
@@ -131,7 +134,9 @@ std::optional<RunnerOptions> ParseOptions(int argc, char** argv, const std::stri
       o.png_dir = *v;
     } else if (a == "--png-frames") {
       auto v = value(a);
-      if (!v || !ParseFrames(*v, o)) return fail("bad --png-frames list");
+      if (!v || !ParseFrames(*v, o))
+        return fail("bad --png-frames list: N or N-M (N <= M <= " + std::to_string(kMaxScriptFrame) +
+                    "), comma-separated, or all");
       png_frames_given = true;
     } else if (a == "--trace") {
       auto v = value(a);
