@@ -103,14 +103,13 @@ TEST(ReportNotLoaded, WordingAndWriteErrorPerProgram) {
 
 TEST(CheckMailbox, FromThePromptChangesNothingOnScreen) {
   pc::Machine m(pc::MachineOptions{});
-  std::vector<uint8_t> before(4000), after(4000);
-  Outcome o = Check(SecondPartNotLoaded, [&](pc::Machine& mm) {
-    for (uint32_t i = 0; i < 4000; ++i) before[i] = mm.Peek(0xB8000 + i);
-  }, Stdout::kCaptured, &m);
-  for (uint32_t i = 0; i < 4000; ++i) after[i] = m.Peek(0xB8000 + i);
+  pc::TextScreen before;
+  Outcome o = Check(SecondPartNotLoaded, [&](pc::Machine& mm) { before = mm.ReadTextScreen(); },
+                    Stdout::kCaptured, &m);
+  pc::TextScreen after = m.ReadTextScreen();
   EXPECT_EQ(o.out, kWithoutThen);
   EXPECT_EQ(m.bios().Mode(), 0x03);
-  EXPECT_EQ(after, before);
+  EXPECT_EQ(after.cells, before.cells);
 }
 
 void ReportMode93(pc::Regs& r) {

@@ -89,7 +89,8 @@ struct Snapshot {
     for (int i = 0; i < 16; ++i) s.graphics[i] = v.GraphicsController(uint8_t(i));
     for (int i = 0; i < 32; ++i) s.crtc[i] = v.Crtc(uint8_t(i));
     s.dac = v.Dac();
-    for (uint32_t i = 0; i < 4000; ++i) s.text.push_back(m.Peek(0xB8000 + i));
+    const pc::TextScreen text = m.ReadTextScreen();
+    s.text.assign(text.cells.begin(), text.cells.end());
     v.LatchStartAddress();  // the screen as the next frame shows it
     s.screen.resize(320 * 200 * 3);
     v.ScanOut(s.screen.data());
