@@ -343,6 +343,7 @@ TEST(Fault, NoCodeAtTheTargetStopsTheMachineNamingIt) {
       {"swallow", "PROBE.EXE: INT 21h AH=4Ch returned"},
       {"farcall F000 9000", "PROBE.EXE: far call to F000:9000, where no code is"},
       {"farcall A000 0010", "PROBE.EXE: far call to A000:0010, where no code is"},
+      {"farcall 0000 0000", "PROBE.EXE: far call to 0000:0000, where no code is"},
   };
   for (const Case& c : cases) {
     pc::MachineOptions o;

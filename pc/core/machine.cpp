@@ -15,6 +15,7 @@ namespace {
 constexpr uint16_t kBiosSeg = 0xF000;
 constexpr uint16_t kBuiltinVectorBase = 0xE000;  // F000:E000+n is the built-in INT n
 constexpr uint16_t kHandlerBase = 0x1000;        // F000:1000+i is registered handler i
+constexpr uint32_t kBiosDataEnd = 0x500;         // the vector table and the BIOS data area
 
 std::string Hex4(uint16_t v) {
   char s[8];
@@ -446,9 +447,11 @@ void Machine::FarCall(FarPtr target, Regs& regs) {
     if (h->fn) h->fn(regs);
     return;
   }
-  // The BIOS segment holds only the machine's own entry points, and
-  // nothing outside conventional memory can be called.
-  if (target.seg == kBiosSeg || target.Linear() >= ConventionalSize())
+  // The vector table and the BIOS data hold no code, the BIOS segment only
+  // the machine's own entry points, and nothing outside conventional
+  // memory can be called.
+  uint32_t linear = target.Linear();
+  if (linear < kBiosDataEnd || target.seg == kBiosSeg || linear >= ConventionalSize())
     Stop("far call to " + Hex4(target.seg) + ":" + Hex4(target.off) + ", where no code is");
   uint16_t fn = regs.bx, ax = regs.ax, es = regs.es, di = regs.di;
   if (SoundSystem::IsDriverImage(*this, target.Linear()))

@@ -27,7 +27,6 @@ class Vga {
   void WriteWindow(uint16_t offset, uint8_t value);
 
   // Ports 3C0h-3CFh and 3D4h/3D5h (3DAh is VgaInputStatus's).
-  static bool HandlesPort(uint16_t port);
   void RegisterPorts(PortBus& bus);
   uint8_t PortIn(uint16_t port);
   void PortOut(uint16_t port, uint8_t value);

@@ -25,10 +25,6 @@ constexpr uint16_t kCrtcData = 0x3D5;
 
 }  // namespace
 
-bool Vga::HandlesPort(uint16_t port) {
-  return (port >= 0x3C0 && port <= 0x3CF) || port == kCrtcIndex || port == kCrtcData;
-}
-
 void Vga::RegisterPorts(PortBus& bus) {
   auto in = [this](uint16_t port) { return PortIn(port); };
   auto out = [this](uint16_t port, uint8_t value) { PortOut(port, value); };
