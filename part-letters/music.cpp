@@ -21,8 +21,8 @@ dos::FarBlock MusicBlock5("MusicBlock5", kMusicBlock5, kMusicBlock5Size);
 dos::FarBlock MusicBlock6("MusicBlock6", kMusicBlock6, kMusicBlock6Size);
 dos::FarBlock MusicBlock7("MusicBlock7", kMusicBlock7, kMusicBlock7Size);
 
-// The play list's entries do not loop, so the wait for an entry's end polls
-// only the status byte and the keyboard.
+// Waits, without a retrace wait, for the playing block to end; Del
+// released ends the part.
 void WaitBlockEnd() {
   do {
     if (DelReleased()) QuitStep();

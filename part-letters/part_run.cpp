@@ -5,36 +5,16 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "host/options.h"
 #include "pc/core/exit_events.h"
-#include "pc/core/frontend.h"
+#include "pc/core/machine.h"
 
 namespace letterstest {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Watches the frames while the part runs (two programs below the loader).
-class PartWatcher final : public pc::Frontend {
- public:
-  pc::Machine* machine = nullptr;
-  std::function<void(pc::Machine&, uint64_t, const uint8_t*)> on_frame;
-  uint64_t first = 0;
-  bool started = false;
-
-  bool WantsFrames() const override { return bool(on_frame); }
-  void OnFrame(const pc::DisplayFrame& frame) override {
-    if (!machine || machine->depth() < 3 || !frame.graphics) return;
-    if (!started) {
-      started = true;
-      first = frame.number;
-    }
-    on_frame(*machine, frame.number - first, frame.rgb);
-  }
-  bool WantsAudio() const override { return false; }
-  void OnAudio(const int16_t*, size_t) override {}
-  pc::Nanos Idle(pc::Nanos, pc::Nanos target) override { return target; }
-};
 
 bool Field(const std::string& line, const std::string& key, std::string& value) {
   std::string k = "\"" + key + "\":";
@@ -61,9 +41,7 @@ void Copy(const fs::path& from, const fs::path& to) {
 
 }  // namespace
 
-PartRun RunPart(const std::string& keys,
-                const std::function<void(pc::Machine&, uint64_t, const uint8_t*)>& on_frame,
-                uint64_t max_frames) {
+PartRun RunPart(const std::string& keys, uint64_t max_frames) {
   static int counter = 0;
   fs::path dir = fs::temp_directory_path() / ("kv_letters_" + std::to_string(getpid()) + "_" +
                                               std::to_string(counter++));
@@ -86,10 +64,7 @@ PartRun RunPart(const std::string& keys,
   fs::path trace_path = dir.string() + ".trace";
   PartRun run;
   {
-    PartWatcher watcher;
-    watcher.on_frame = on_frame;
-    pc::Machine m(o, &watcher);
-    watcher.machine = &m;
+    pc::Machine m(o);
     EXPECT_TRUE(m.trace().Open(trace_path.string()));
     testing::internal::CaptureStdout();
     try {
@@ -97,7 +72,6 @@ PartRun RunPart(const std::string& keys,
     } catch (const pc::MachineStop&) {
     }
     run.out = testing::internal::GetCapturedStdout();
-    watcher.machine = nullptr;
   }
 
   std::ifstream in(trace_path);

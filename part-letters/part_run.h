@@ -5,13 +5,10 @@
 // driver calls and exit code from the trace.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "pc/core/machine.h"
 
 namespace letterstest {
 
@@ -33,14 +30,10 @@ struct PartRun {
   std::string out;     // DOS standard output of the whole run
   std::vector<PartFrame> frames;
   std::vector<VoiceCall> voice;
-  // Called at every displayed frame of the part, with the machine.
 };
 
-// `keys` as for the runner's --keys ("@!kv.{1}+1200:Space+,..."); `on_frame`
-// (optional) sees every frame the part shows, counted from its Exec.
-PartRun RunPart(const std::string& keys,
-                const std::function<void(pc::Machine&, uint64_t part_frame, const uint8_t* rgb)>& on_frame = {},
-                uint64_t max_frames = 40000);
+// `keys` as for the runner's --keys ("@!kv.{1}+1200:Space+,...").
+PartRun RunPart(const std::string& keys, uint64_t max_frames = 40000);
 
 // The start address of row r of the two-page layout.
 constexpr uint16_t StartOfRow(int r) { return uint16_t(r * 86); }
