@@ -135,6 +135,8 @@ extern dos::FarBlock* const MusicBlocks[MusicBlockCount];
 
 inline constexpr uint16_t ScrollOutFrames = 201;
 inline constexpr uint16_t FadeDivisorSteps = 20;
+inline constexpr uint16_t SoundBlockHeaderBytes = 6;  // type, length, time constant, pack
+inline constexpr int SilentSample = 0x80;
 
 void BuildPlayList();
 // The byte at VoiceStatusPtr reads 0: the block that played has ended.

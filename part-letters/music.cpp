@@ -66,18 +66,22 @@ void ScrollOut() {
   }
 }
 
-// Byte j of the next entry's block is divided by j div (length div 20) + 1:
-// the first twentieth keeps its values (the header among them), the last
-// bytes are divided by 20 or 21 (the terminator 0 stays 0).
+// Byte j of the next entry's block is faded by the divisor
+// j div (length div 20) + 1: the first twentieth keeps its values, the last
+// bytes are divided by 20 or 21. The samples are unsigned with silence at
+// 80h, so it is their distance from silence that is divided (dividing the
+// bytes themselves would pull the output towards full negative and thump);
+// the header and the terminator keep their values.
 void FadeOutMusic() {
   WaitBlockEnd();
   PlayNext();
   uint16_t length = PlayLength[PlayIndex];
   uint16_t step = uint16_t(length / FadeDivisorSteps);
   FarPtr block = PlayList[PlayIndex];
-  for (uint16_t j = 0; j < length; ++j) {
+  for (uint16_t j = SoundBlockHeaderBytes; j < length - 1; ++j) {
     FarPtr at = block + j;
-    dos::pokeb(at, uint8_t(dos::peekb(at) / (j / step + 1)));
+    int divisor = j / step + 1;
+    dos::pokeb(at, uint8_t(SilentSample + (dos::peekb(at) - SilentSample) / divisor));
   }
   WaitBlockEnd();
 }

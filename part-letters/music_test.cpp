@@ -1,6 +1,6 @@
 // The play list and the music fade, against a driver that ends every block
 // at once: which entry each call plays, and the fade's divisors over the
-// block it rewrites.
+// block it rewrites (each sample's distance from silence, 80h, divided).
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -87,8 +87,9 @@ TEST(FadeOutMusic, DividesTheNextEntrysBytesInPlace) {
     EXPECT_EQ(PlayLength[c.faded_entry] / 20, c.step);
     for (size_t j = 0; j < 6; ++j) EXPECT_EQ(after[j], before[j]) << "header byte " << j;
     EXPECT_EQ(after.back(), 0) << "terminator";
-    for (size_t j = 0; j < after.size(); ++j) {
-      ASSERT_EQ(after[j], before[j] / (j / c.step + 1)) << "entry " << c.faded_entry << " byte " << j;
+    for (size_t j = 6; j + 1 < after.size(); ++j) {
+      int divisor = int(j / c.step + 1);
+      ASSERT_EQ(after[j], 0x80 + (before[j] - 0x80) / divisor) << "entry " << c.faded_entry << " byte " << j;
     }
     EXPECT_EQ(int((after.size() - 1) / c.step + 1), c.last_divisor);
   }
