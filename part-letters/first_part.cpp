@@ -19,14 +19,14 @@ uint16_t TextIndex;
 
 namespace {
 
-// Frame step 7: Space pressed, or Del released at a second read.
+// The frame loop ends on Space pressed, or on Del released at a second read.
 bool FrameLoopEnds() {
   if (dos::inportb(KeyboardDataPort) == SpacePressCode) return true;
   return dos::inportb(KeyboardDataPort) == DelReleaseCode;
 }
 
-// Start-up step 11: the intro program's loop is left; wait, without any
-// retrace wait, until its last pass has ended or Del is released.
+// The intro program's loop has been left: wait, without a retrace wait,
+// until its last pass has ended or Del is released.
 void WaitIntroLoopEnd() {
   while (!VoiceIdle() && dos::inportb(KeyboardDataPort) != DelReleaseCode) {
   }

@@ -33,7 +33,6 @@ void RunFirstPart();
 inline constexpr uint16_t RowBytes = 86;           // a row of 344 pixels in each plane
 inline constexpr uint16_t RowPixels = 344;
 inline constexpr uint16_t ShownColumns = 320;
-inline constexpr uint16_t PageRows = 200;
 inline constexpr uint16_t PlaneBytesPerPage = 17200;  // 86 x 200
 inline constexpr uint16_t PageOffset0 = 0;
 inline constexpr uint16_t PageOffset1 = 34400;
@@ -41,7 +40,6 @@ inline constexpr uint16_t Page0Row = 0;
 inline constexpr uint16_t BlackRow = 200;  // rows 200-399 are always black
 inline constexpr uint16_t Page1Row = 400;
 
-inline constexpr uint16_t PicturePaletteEntries = 192;
 inline constexpr uint16_t LoadedPictureEntries = 129;  // entries 0-128 at start
 inline constexpr uint8_t LetterColour0 = 160;          // LetterPalette goes to DAC 160-175
 inline constexpr uint16_t LetterPaletteEntries = 16;
