@@ -170,8 +170,9 @@ TEST(Runner, FullDiskLeavesNothingPretendingToBeWhole) {
   std::string dir = testing::TempDir() + "kv-full-" + std::to_string(::getpid());
   ASSERT_EQ(system(("mkdir -p " + dir).c_str()), 0);
   std::string limit = "trap '' XFSZ; ulimit -f 40; ";  // 40 KB
+  // 700 frames of silence and their trace lines: more than 40 KB each.
   std::string cmd = limit + KV_RUNNER + " --headless --wav " + dir + "/s.wav --trace " + dir +
-                    "/t.jsonl --png " + dir + " --png-frames 100 2>&1";
+                    "/t.jsonl --drive " + KV_TEST_PROGRAMS + " --program PROBE.EXE keys 700 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   char buf[512];

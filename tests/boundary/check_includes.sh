@@ -12,11 +12,12 @@ cd "$root"
 programs="loader kit intro part-letters part-water logo-prep part-final"
 bad=0
 
+# Tests, test helpers (they include gtest) and fuzz targets.
 is_test() {
   case "$1" in
     *_test.cpp|*_test.h|*/fuzz/*|*test_program.*|*test_writer.*) return 0 ;;
   esac
-  return 1
+  grep -qE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<gtest/' "$1"
 }
 
 for dir in $programs; do

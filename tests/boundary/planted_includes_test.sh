@@ -34,4 +34,8 @@ expect 0 intro/opening.cpp kit/retrace.h
 expect 0 part-water/water.cpp part-water/water.h
 expect 0 loader/loader_test.cpp pc/core/machine.h
 expect 0 kit/fuzz/gif_decoder_fuzz.cpp pc/core/machine.h
+# A test helper is known by its gtest include.
+plant part-letters/part_run.cpp pc/core/machine.h
+printf '#include <gtest/gtest.h>\n' >> "$scratch/part-letters/part_run.cpp"
+bash "$check" "$scratch" > /dev/null || { echo "FAIL: a test helper was refused"; status=1; }
 exit $status
