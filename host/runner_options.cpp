@@ -17,7 +17,8 @@ bool SameFile(const std::string& a, const std::string& b) {
   if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
   std::error_code ea, eb;
-  auto pa = std::filesystem::weakly_canonical(a, ea), pb = std::filesystem::weakly_canonical(b, eb);
+  auto pa = std::filesystem::weakly_canonical(std::filesystem::absolute(a), ea);
+  auto pb = std::filesystem::weakly_canonical(std::filesystem::absolute(b), eb);
   return ea || eb ? a == b : pa == pb;
 }
 

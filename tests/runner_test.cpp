@@ -134,6 +134,7 @@ TEST(Runner, BadOptionsAndOutputs) {
       {"--trace '' " + probe + "exit 0", 2, "--trace needs a value"},
       {"--png-frames '' " + probe + "exit 0", 2, "--png-frames needs a value"},
       {"--trace " + dir + "/same --wav " + dir + "/same " + probe + "exit 0", 2, "name the same file"},
+      {"--trace " + dir + "/./fresh --wav " + dir + "/fresh " + probe + "exit 0", 2, "name the same file"},
       {"--png " + dir + "/missing " + probe + "exit 0", 2, "no such directory"},
       {"--trace /dev/full " + probe + "exit 0", 74, "cannot write /dev/full"},
       {"--wav /dev/full " + probe + "exit 0", 2, "cannot write /dev/full: No space left"},
