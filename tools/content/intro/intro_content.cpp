@@ -58,6 +58,8 @@ IntroVoice SpeechVoiceOf(const Statement& s, uint8_t tc, uint32_t samples) {
   voice.pitch = s.Integer("pitch", voice.pitch);
   voice.range = s.Integer("range", voice.range);
   std::vector<double> sound = Speak(s.Word(1), voice, SampleRate(tc), samples, s.Number("lead", 0.03));
+  // Speech is peaky: bent up so that it stands beside the music.
+  SoftClip(sound, s.Number("drive", 2.0));
   Normalize(sound, 0.9);
   IntroVoice v{s.Word(0), tc, false, ToUnsigned8(sound), {}};
   v.chain = OnceVoice(tc, v.samples);
