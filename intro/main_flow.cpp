@@ -151,5 +151,7 @@ void ReportLoadErrorQuit(uint8_t digit) {
 
 }  // namespace intro
 
-// Code, and a stack of 7,000 bytes; the carried data lies in its blocks.
-KV_PROGRAM("!kv.{0}", 40 * 1024, 7000, intro::RunIntroOutro)
+// Code and static data (about 20 KB of code, the decoder's 32 KB of tables,
+// the variables), and a stack of 7,000 bytes; the carried data lies in its
+// blocks.
+KV_PROGRAM("!kv.{0}", 56 * 1024, 7000, intro::RunIntroOutro)
