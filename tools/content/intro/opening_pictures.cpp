@@ -30,7 +30,7 @@ struct TubeHit {
 TubeHit HitTube(const Tube& t, double x, double y) {
   double dx = t.bx - t.ax, dy = t.by - t.ay;
   double len2 = dx * dx + dy * dy;
-  double s = std::clamp(((x - t.ax) * dx + (y - t.ay) * dy) / len2, 0.0, 1.0);
+  double s = len2 > 0 ? std::clamp(((x - t.ax) * dx + (y - t.ay) * dy) / len2, 0.0, 1.0) : 0.0;
   double cx = t.ax + s * dx, cy = t.ay + s * dy;
   double r = t.ar + s * (t.br - t.ar);
   double ex = x - cx, ey = y - cy;
@@ -66,6 +66,10 @@ std::vector<Tube> HandTubes() {
       {222, 56, 5.8, 208, 70, 5.1, 2.5, 6},   // ring finger
       {208, 70, 5.1, 200, 80, 4.6, 3, 6},
       {200, 80, 4.6, 197, 89, 3.9, 3.5, 6, true},
+      {216, 44, 4.0, 216, 44, 4.0, 4.6, 8},   // knuckles
+      {220, 49, 4.0, 220, 49, 4.0, 3.6, 8},
+      {224, 53, 3.6, 224, 53, 3.6, 3.1, 8},
+      {228, 57, 3.2, 228, 57, 3.2, 2.6, 8},
       {227, 59, 5.0, 217, 72, 4.5, 2, 7},     // little finger
       {217, 72, 4.5, 212, 80, 4.0, 2.5, 7},
       {212, 80, 4.0, 211, 87, 3.4, 3, 7, true},
@@ -104,10 +108,11 @@ double HandBrightness(const std::vector<Tube>& tubes, double x, double y) {
   const Vec key = Unit({-0.45, -0.65, 0.62});   // from the upper left
   const Vec rim = Unit({-0.55, 0.75, 0.25});    // the lightning's glow below
   const Vec view{0, 0, 1};
-  double diffuse = std::max(0.0, DotV(n, key));
+  // Skin: light wraps softly round the forms, with a small sheen.
+  double diffuse = std::max(0.0, (DotV(n, key) + 0.25) / 1.25);
   Vec reflect{2 * DotV(n, key) * n.x - key.x, 2 * DotV(n, key) * n.y - key.y, 2 * DotV(n, key) * n.z - key.z};
-  double specular = std::pow(std::max(0.0, DotV(reflect, view)), 18.0);
-  double b = 0.1 + 0.72 * diffuse + 0.45 * specular + 0.22 * std::max(0.0, DotV(n, rim));
+  double specular = std::pow(std::max(0.0, DotV(reflect, view)), 10.0);
+  double b = 0.06 + 0.78 * diffuse + 0.22 * specular + 0.25 * std::max(0.0, DotV(n, rim));
   if (best_index == 0) b *= 0.82 + 0.18 * std::sin(best.along * 19.0 + best.nx * 2.0);  // sleeve folds
   if (best_index == 0 && best.along > 0.86) b *= 0.6;                                   // the cuff
   if (t.tip && best.along > 0.55 && best.nz > 0.55 && best.ny < 0.1) b += 0.16;         // nail
