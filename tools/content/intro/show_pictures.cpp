@@ -89,7 +89,7 @@ IndexedImage DrawCyclingPicture1() {
       double ring = (1.0 - std::pow(u, 1.0 / 1.3)) * kWindowEntries;
       int i = int(std::floor(ring));
       double off = ring - i;
-      if (m <= 1.0 && m > 0.12 && i < kWindowEntries && off > 0.55) {
+      if (m <= 1.0 && m > 0.12 && i < kWindowEntries && off > 0.4) {
         c.Window(x, y, kWindowEntries - 1 - i);  // the light runs inwards
         continue;
       }
