@@ -52,12 +52,13 @@ TEST(MainFlow, ExitCodesOfBothRuns) {
     std::string keys;
     int first_run_code;
     bool show_goes_on;    // !kv.{2} and the closing run follow
+    bool hand_part_way = false;  // the show ends with the hand part-way in
   };
   const Case cases[] = {
       {"!kv.{1} ends with Space", 77, kSpaceAtTheEnd, 0, true},
       {"!kv.{1} ends with 0", 0, kSpaceAtTheEnd, 0, true},
       {"!kv.{1} ends with Del", kQuit, "", kQuit, false},
-      {"Del released during the slide-in", 77, "60:Del+,61:Del-", kQuit, false},
+      {"Del released during the slide-in", 77, "@!kv.{0}+60:Del+,@!kv.{0}+61:Del-", kQuit, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -81,6 +82,12 @@ TEST(MainFlow, ExitCodesOfBothRuns) {
       EXPECT_TRUE(AllBlack(*next));
     } else {
       EXPECT_EQ(std::count(execs.begin(), execs.end(), "!kv.{2}"), 0);
+    }
+    if (c.hand_part_way) {
+      auto last = std::find_if(r.frames.rbegin(), r.frames.rend(), [](const Frame& f) { return f.depth == 2; });
+      ASSERT_NE(last, r.frames.rend());
+      EXPECT_GT(last->start, 0);
+      EXPECT_LT(last->start, 110 * 80);
     }
   }
 }
