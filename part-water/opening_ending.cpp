@@ -59,8 +59,10 @@ void ComputeBallFadeFrames() {
   uint8_t palette[FadePaletteBytes];
   ReadScenePalette(palette);
   for (uint16_t m = 0; m < BallFadeFrameCount; ++m) {
+    uint8_t frame[BallFadeBytes];
     for (uint16_t i = 0; i < BallFadeBytes; ++i)
-      BallFadeFrames[m][i] = Divide(palette[BallFadeFirstByte + i], BallFadeDivisorQuarters(m), 4);
+      frame[i] = Divide(palette[BallFadeFirstByte + i], BallFadeDivisorQuarters(m), 4);
+    dos::WriteFar(BallFadeFrames.at(uint16_t(m * BallFadeBytes)), frame, BallFadeBytes);
     QuitIfDelReleased();
   }
 }
@@ -89,7 +91,7 @@ void BrightenStep(uint16_t first, uint16_t last) {
 }  // namespace
 
 uint8_t FadePalette[FadePaletteBytes];
-uint8_t BallFadeFrames[BallFadeFrameCount][BallFadeBytes];
+dos::FarBlock BallFadeFrames("BallFadeFrames", uint32_t(BallFadeFrameCount) * BallFadeBytes);
 uint16_t BallFadeOffset;
 
 uint16_t FadeDivisorTwentieths(uint16_t k) { return k <= 180 ? uint16_t(400 - 2 * k) : uint16_t(220 - k); }
@@ -114,7 +116,9 @@ void SendFadeHigh() {
 void SendBallFade() {
   dos::outportb(DacWriteIndexPort, BallFadeColour);
   WaitRetraceStart();
-  SendBytes(BallFadeFrames[BallFadeOffset], BallFadeBytes);
+  uint8_t frame[BallFadeBytes];
+  dos::ReadFar(BallFadeFrames.at(uint16_t(BallFadeOffset * BallFadeBytes)), frame, BallFadeBytes);
+  SendBytes(frame, BallFadeBytes);
   ++BallFadeOffset;
 }
 

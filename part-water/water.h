@@ -152,7 +152,9 @@ inline constexpr uint16_t BallFadeFrameCount = 40;
 inline constexpr uint16_t BallFadeBytes = 48;  // colours 111..126
 
 extern uint8_t FadePalette[FadePaletteBytes];
-extern uint8_t BallFadeFrames[BallFadeFrameCount][BallFadeBytes];
+// Computed at the opening into the part's memory (where each frame's
+// write is seen as work between the opening's Del tests).
+extern dos::FarBlock BallFadeFrames;
 extern uint16_t BallFadeOffset;
 
 // Fade divisors as exact fractions: d(k) in twentieths, e(m) in quarters.

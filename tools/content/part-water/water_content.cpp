@@ -190,27 +190,68 @@ void AppendStrips(std::vector<uint8_t>& font, const IndexedImage& glyph) {
   font.back() = 0xFF;  // the end mark, drawn as colour 255
 }
 
-WindowFontData MakeWindowFont(const Statement& spec, const std::string& font_dir) {
+// Extra strips for the letters (each at most 18 wide) so that `extras`
+// strips in all add exactly `weight` strips to the text, a letter's extra
+// strip weighing as many strips as the text has of that letter. Empty when
+// no choice does.
+std::vector<int> ChooseExtras(const std::array<int, kLetters>& widths, const std::array<int, kLetters>& counts,
+                              int extras, int weight) {
+  if (extras < 0 || weight < 0) return {};
+  // The most frequent letters decide first and take as few as they can, so
+  // the rarest letters take up the rest.
+  std::array<int, kLetters> order;
+  for (int i = 0; i < kLetters; ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return counts[a] > counts[b]; });
+  // choice[n][e][w]: letters order[n..] can take e extras weighing w, the
+  // first of them taking this many (-1: they cannot).
+  const int E = extras + 1, W = weight + 1;
+  std::vector<std::vector<int8_t>> choice(kLetters + 1, std::vector<int8_t>(size_t(E) * W, -1));
+  choice[kLetters][0] = 0;
+  for (int n = kLetters - 1; n >= 0; --n) {
+    int i = order[n], room = 18 - widths[i];
+    for (int e = 0; e < E; ++e)
+      for (int w = 0; w < W; ++w)
+        for (int k = 0; k <= std::min(room, e) && k * counts[i] <= w; ++k)
+          if (choice[n + 1][size_t(e - k) * W + (w - k * counts[i])] >= 0) {
+            choice[n][size_t(e) * W + w] = int8_t(k);
+            break;
+          }
+  }
+  if (choice[0][size_t(extras) * W + weight] < 0) return {};
+  std::vector<int> out(kLetters);
+  for (int n = 0, e = extras, w = weight; n < kLetters; ++n) {
+    int i = order[n];
+    out[i] = choice[n][size_t(e) * W + w];
+    e -= out[i];
+    w -= out[i] * counts[i];
+  }
+  return out;
+}
+
+// `text_strips` is what a pass of the text must draw: the font's size is
+// the largest at or below the description's size whose letters, each with
+// its gap and some extra strips, fill the font's strips and make that sum.
+WindowFontData MakeWindowFont(const Statement& spec, const std::string& font_dir,
+                              const std::array<int, kLetters>& letter_counts, int blank_strips, int text_strips) {
   FontFace face(font_dir + "/" + spec.Text("font"));
   const int baseline = spec.Integer("baseline");
   const int gap = spec.Integer("gap", 4);
   const double weight = spec.Number("weight", 0.0);
-  // The largest size whose letters, each with its gap, fit the font's strips.
   std::array<Coverage, kLetters> ink;
   std::array<int, kLetters> widths{};
-  double size = spec.Number("size");
-  for (;; size -= 0.25) {
-    Require(size > 10, "the window font's letters fit 317 strips");
-    int total = 0;
+  for (double size = spec.Number("size");; size -= 0.25) {
+    Require(size > 20, "a font size makes the text's pass " + std::to_string(text_strips) + " strips");
+    int total = 0, drawn = blank_strips;
     for (int i = 0; i < kLetters; ++i) {
       ink[i] = RasterizeText(face, std::string(1, char('A' + i)), GlyphStyle{size, weight, true},
                              TextLayout{kStripRows, baseline, 0.0, 0});
       widths[i] = std::max(5, (ink[i].width + gap + kStripWidth - 1) / kStripWidth);
       total += widths[i];
+      drawn += widths[i] * letter_counts[i];
     }
-    if (total <= kLetterStrips) {
-      // The strips left over widen the letters in turn, one strip each.
-      for (int extra = kLetterStrips - total, k = 0; extra > 0; --extra, ++k) widths[k % kLetters] += 1;
+    std::vector<int> extra = ChooseExtras(widths, letter_counts, kLetterStrips - total, text_strips - drawn);
+    if (!extra.empty()) {
+      for (int i = 0; i < kLetters; ++i) widths[i] += extra[i];
       break;
     }
   }
@@ -395,10 +436,22 @@ WaterContent MakeWaterContent(const std::string& data_dir, const std::string& fo
   PaletteDesign palette = ReadPaletteDesign(data_dir + "/scene_palette.txt");
   std::vector<Statement> scene = ReadDescription(data_dir + "/scene.txt");
   c.scene_block = MakeSceneBlock(scene, palette, font_dir);
-  WindowFontData font = MakeWindowFont(Find(scene, "font"), font_dir);
+  c.window_text = MakeWindowText(data_dir + "/window_text.txt");
+  // What the first pass of the text draws besides the letters, and how
+  // many strips it must draw in all to take kFirstPassCalls calls.
+  std::array<int, kLetters> counts{};
+  int blanks = 0, pauses = 0;
+  for (size_t i = 1; i + 1 < c.window_text.size(); ++i) {
+    uint8_t b = c.window_text[i];
+    if (b >= 'A' && b <= 'Z') ++counts[b - 'A'];
+    if (b == kBlankCode) blanks += 5;
+    if (b == kSmallBlankCode) blanks += 1;
+    if (b == kPauseCode) ++pauses;
+  }
+  int strips = int(kFirstPassCalls) - 1 - 255 * pauses;
+  WindowFontData font = MakeWindowFont(Find(scene, "font"), font_dir, counts, blanks, strips);
   c.window_font = font.font;
   c.glyph_start_table = font.table;
-  c.window_text = MakeWindowText(data_dir + "/window_text.txt");
   c.colour_bar_frames = MakeColourBarFrames(palette.dac);
   for (int i = 0; i < kWaterVoices; ++i) {
     const WaterVoiceSpec& spec = kWaterVoiceSpecs[i];

@@ -37,6 +37,11 @@ constexpr int kWindowResetCodes = 157;
 constexpr int kWindowPauseCodes = 3;
 constexpr int kLineMaxStrips = 400;
 constexpr int kLineEndBlanks = 16;
+// Calls of the scroller until the text first starts again, and for every
+// later pass (which draws the first byte's 5-strip blank in place of the
+// 1-strip start blank).
+constexpr uint32_t kFirstPassCalls = 43805;
+constexpr uint32_t kLaterPassCalls = 43809;
 constexpr uint8_t kBlankCode = 0x5B, kSmallBlankCode = 0x5C, kStartGlyphCode = 0x5E;
 constexpr uint8_t kResetCode = 0xB1, kPauseCode = 0xB2, kTextEndCode = 0x40;
 

@@ -141,6 +141,16 @@ void CheckText(const WaterContent& c) {
   Require(t[t.size() - 2] == kResetCode, "the text ends with a reset and '@'");
   Require(resets == kWindowResetCodes, "157 reset codes (there are " + std::to_string(resets) + ")");
   Require(pauses == kWindowPauseCodes, "3 pause codes");
+  // A call draws one strip or waits one pause frame; the first pass starts
+  // with the 1-strip start blank, the later ones with the first byte.
+  uint32_t calls = 1;
+  for (size_t i = 1; i + 1 < t.size(); ++i) {
+    if (t[i] == kPauseCode) calls += 255;
+    else if (t[i] != kResetCode) calls += uint32_t(StripsOf(c, t[i]));
+  }
+  Require(calls == kFirstPassCalls, "the first pass of the text takes 43,805 calls (it takes " +
+                                        std::to_string(calls) + ")");
+  Require(calls - 1 + uint32_t(StripsOf(c, t[0])) == kLaterPassCalls, "a later pass takes 43,809 calls");
 }
 
 void CheckBars(const std::vector<uint8_t>& f) {
