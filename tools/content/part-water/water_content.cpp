@@ -410,9 +410,18 @@ std::vector<uint8_t> MakeColourBarFrames(const DacPalette& palette) {
 
 // --- The music ---------------------------------------------------------------
 
+// The blocks follow each other as one piece: each is brought to the same
+// loudness (RMS), unless that would lift its peak above 0.9.
+constexpr double kVoiceLoudness = 0.26, kVoicePeak = 0.9;
+
 std::vector<uint8_t> MakeVoice(const std::string& path, const WaterVoiceSpec& spec) {
   std::vector<double> sound = RenderSong(ReadSong(path), SampleRate(spec.time_constant), spec.samples, Ending::Once);
-  Normalize(sound, 0.9);
+  Normalize(sound, 1.0);
+  double energy = 0.0;
+  for (double v : sound) energy += v * v;
+  double rms = std::sqrt(energy / double(sound.size()));
+  double gain = std::min(kVoicePeak, rms > 0 ? kVoiceLoudness / rms : kVoicePeak);
+  for (double& v : sound) v *= gain;
   return ToUnsigned8(sound);
 }
 

@@ -1,5 +1,6 @@
 #include "tools/content/part-water/water_content.h"
 
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -33,17 +34,20 @@ TEST(WaterContent, GlyphWidthsCoverTheFont) {
   EXPECT_EQ(widths[28], 1);
 }
 
-TEST(WaterContent, VoicesAreLoudAndDoNotClip) {
+TEST(WaterContent, VoicesAreEquallyLoudAndDoNotClip) {
   for (int i = 0; i < kWaterVoices; ++i) {
     const std::vector<uint8_t>& s = Content().voice_samples[i];
+    double energy = 0.0;
     int low = 255, high = 0;
     for (uint8_t v : s) {
+      double x = (v - 128) / 128.0;
+      energy += x * x;
       low = std::min<int>(low, v);
       high = std::max<int>(high, v);
     }
     SCOPED_TRACE(kWaterVoiceSpecs[i].name);
-    EXPECT_GT(high - low, 150);   // well used
-    EXPECT_GT(low, 1);            // not at the rails
+    EXPECT_NEAR(std::sqrt(energy / double(s.size())), 0.255, 0.02);
+    EXPECT_GT(low, 1);  // not at the rails
     EXPECT_LT(high, 255);
   }
 }
