@@ -120,6 +120,8 @@ TEST(SecondPart, SpaceInTheMusicEndsWithTheEndingSampleAndGoesOn) {
   EXPECT_EQ(calls[0].fn, 12);
   EXPECT_EQ(calls[1].fn, 8);
   EXPECT_EQ(calls[2].fn, 6);
+  // The break leaves the title loop at once, so the wait loop runs one frame.
+  EXPECT_LE(calls[1].frame - calls[0].frame, 1);
   EXPECT_EQ(calls[calls.size() - 2].fn, 8);
   EXPECT_EQ(calls.back().fn, 6);
   // The break comes after the title fade (51), the set-up and the 773

@@ -58,9 +58,11 @@ TEST(TextWindow, FirstCallDrawsTheStartBlankThenReadsTheSecondByte) {
 }
 
 TEST(TextWindow, AfterEightyStripsTheWindowLiesOneRowLower) {
+  const std::vector<uint8_t> text = {'[', 'W', 'A', 'T', 'E', 'R', 'W', 'A', 'V', 'E', 'S', 'W', 'A', 'V', 'E',
+                                     WindowResetCode, WindowTextEnd};  // more than 80 strips
   pc::Machine m(pc::MachineOptions{});
   WindowState after{};
-  RunWindow(m, {}, [&] {
+  RunWindow(m, text, [&] {
     for (int i = 0; i < 80; ++i) ScrollTextWindow();
     after = Now();
   });
