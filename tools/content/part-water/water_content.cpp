@@ -494,6 +494,16 @@ void PreviewWaterContent(const WaterContent& c, const Preview& preview) {
   preview.Picture("water_window_font", 320, kStripRows * rows, sheet, palette);
   for (int i = 0; i < kWaterVoices; ++i)
     preview.Voice(kWaterVoiceSpecs[i].name, c.voice_samples[i], SampleRate(kWaterVoiceSpecs[i].time_constant), false);
+  // The music as the part plays it: entry 5, then entries 6..37 twice
+  // (block numbers from 1; the part starts each block up to a frame late).
+  const int order[] = {1, 3, 3, 3, 3, 2, 8, 6, 8, 6, 8, 6, 7, 9, 10, 9, 5, 9, 4, 9, 10, 9, 5, 9, 4, 9, 8, 6, 8, 6, 8, 6, 7};
+  std::vector<uint8_t> piece;
+  for (int pass = 0; pass < 2; ++pass)
+    for (int k = pass; k < int(std::size(order)); ++k) {
+      const std::vector<uint8_t>& b = c.voice_samples[order[k] - 1];
+      piece.insert(piece.end(), b.begin(), b.end());
+    }
+  preview.Voice("water_music_in_play_order", piece, SampleRate(kRate10000), false);
 }
 
 }  // namespace content
