@@ -190,12 +190,12 @@ void AppendStrips(std::vector<uint8_t>& font, const IndexedImage& glyph) {
   font.back() = 0xFF;  // the end mark, drawn as colour 255
 }
 
-// Extra strips for the letters (each at most 18 wide) so that `extras`
-// strips in all add exactly `weight` strips to the text, a letter's extra
-// strip weighing as many strips as the text has of that letter. Empty when
-// no choice does.
+// Extra strips for the letters (at most `cap` a letter, each letter at most
+// 18 wide) so that `extras` strips in all add exactly `weight` strips to the
+// text, a letter's extra strip weighing as many strips as the text has of
+// that letter. Empty when no choice does.
 std::vector<int> ChooseExtras(const std::array<int, kLetters>& widths, const std::array<int, kLetters>& counts,
-                              int extras, int weight) {
+                              int extras, int weight, int cap) {
   if (extras < 0 || weight < 0) return {};
   // The most frequent letters decide first and take as few as they can, so
   // the rarest letters take up the rest.
@@ -208,7 +208,7 @@ std::vector<int> ChooseExtras(const std::array<int, kLetters>& widths, const std
   std::vector<std::vector<int8_t>> choice(kLetters + 1, std::vector<int8_t>(size_t(E) * W, -1));
   choice[kLetters][0] = 0;
   for (int n = kLetters - 1; n >= 0; --n) {
-    int i = order[n], room = 18 - widths[i];
+    int i = order[n], room = std::min(cap, 18 - widths[i]);
     for (int e = 0; e < E; ++e)
       for (int w = 0; w < W; ++w)
         for (int k = 0; k <= std::min(room, e) && k * counts[i] <= w; ++k)
@@ -228,33 +228,48 @@ std::vector<int> ChooseExtras(const std::array<int, kLetters>& widths, const std
   return out;
 }
 
-// `text_strips` is what a pass of the text must draw: the font's size is
-// the largest at or below the description's size whose letters, each with
-// its gap and some extra strips, fill the font's strips and make that sum.
+// `text_strips` is what a pass of the text must draw. The letters, each
+// with its gap, and a few extra strips fill the font's strips and make that
+// sum; of the sizes up to 10 pixels below the description's, the one that
+// needs the fewest extra strips on any one letter wins (the larger on a tie).
 WindowFontData MakeWindowFont(const Statement& spec, const std::string& font_dir,
                               const std::array<int, kLetters>& letter_counts, int blank_strips, int text_strips) {
   FontFace face(font_dir + "/" + spec.Text("font"));
   const int baseline = spec.Integer("baseline");
   const int gap = spec.Integer("gap", 4);
   const double weight = spec.Number("weight", 0.0);
+  struct Sized {
+    std::array<Coverage, kLetters> ink;
+    std::array<int, kLetters> widths{};
+    int total = 0, drawn = 0;
+  };
+  std::vector<Sized> sizes;
+  for (double size = spec.Number("size"); size >= spec.Number("size") - 10; size -= 0.25) {
+    Sized z;
+    z.drawn = blank_strips;
+    for (int i = 0; i < kLetters; ++i) {
+      z.ink[i] = RasterizeText(face, std::string(1, char('A' + i)), GlyphStyle{size, weight, true},
+                               TextLayout{kStripRows, baseline, 0.0, 0});
+      z.widths[i] = std::max(5, (z.ink[i].width + gap + kStripWidth - 1) / kStripWidth);
+      z.total += z.widths[i];
+      z.drawn += z.widths[i] * letter_counts[i];
+    }
+    sizes.push_back(z);
+  }
   std::array<Coverage, kLetters> ink;
   std::array<int, kLetters> widths{};
-  for (double size = spec.Number("size");; size -= 0.25) {
-    Require(size > 20, "a font size makes the text's pass " + std::to_string(text_strips) + " strips");
-    int total = 0, drawn = blank_strips;
-    for (int i = 0; i < kLetters; ++i) {
-      ink[i] = RasterizeText(face, std::string(1, char('A' + i)), GlyphStyle{size, weight, true},
-                             TextLayout{kStripRows, baseline, 0.0, 0});
-      widths[i] = std::max(5, (ink[i].width + gap + kStripWidth - 1) / kStripWidth);
-      total += widths[i];
-      drawn += widths[i] * letter_counts[i];
-    }
-    std::vector<int> extra = ChooseExtras(widths, letter_counts, kLetterStrips - total, text_strips - drawn);
-    if (!extra.empty()) {
-      for (int i = 0; i < kLetters; ++i) widths[i] += extra[i];
+  bool found = false;
+  for (int cap = 1; cap <= 13 && !found; ++cap) {
+    for (const Sized& z : sizes) {
+      std::vector<int> extra = ChooseExtras(z.widths, letter_counts, kLetterStrips - z.total, text_strips - z.drawn, cap);
+      if (extra.empty()) continue;
+      ink = z.ink;
+      for (int i = 0; i < kLetters; ++i) widths[i] = z.widths[i] + extra[i];
+      found = true;
       break;
     }
   }
+  Require(found, "a font size makes the text's pass " + std::to_string(text_strips) + " strips");
   WindowFontData d;
   std::vector<uint16_t> start(kGlyphStartEntries, 0);
   for (int i = 0; i < kLetters; ++i) {
