@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -65,9 +66,29 @@ std::string Text(const std::string& line, const std::string& key) {
   return line.substr(from, line.find('"', from) - from);
 }
 
+// A scratch drive: the loader and this part from the show, the other parts
+// as the loader tests' stand-ins, which end after a few frames.
+const std::string& Drive() {
+  static const std::string dir = [] {
+    namespace fs = std::filesystem;
+    fs::path d = fs::path(testing::TempDir()) / ("water_drive_" + std::to_string(getpid()));
+    fs::create_directories(d);
+    const auto copy = fs::copy_options::overwrite_existing;
+    fs::copy_file(fs::path(KV_SHOW_DIR) / "!KV.EXE", d / "!KV.EXE", copy);
+    fs::copy_file(fs::path(KV_SHOW_DIR) / "!kv.{2}", d / "!kv.{2}", copy);
+    for (int digit : {0, 1, 3, 4}) {
+      std::string name = "!kv.{" + std::to_string(digit) + "}";
+      fs::copy_file(fs::path(KV_STANDINS) / name, d / name, copy);
+    }
+    return d.string();
+  }();
+  return dir;
+}
+
 ShowRun RunShow(const std::string& args) {
   std::string trace = testing::TempDir() + "/water_trace_" + std::to_string(getpid()) + ".jsonl";
-  std::string cmd = std::string(KV_RUNNER) + " --headless --max-frames 40000 --trace " + trace + " " + args + " 2>&1";
+  std::string cmd = std::string(KV_RUNNER) + " --headless --max-frames 40000 --drive " + Drive() + " --trace " + trace + " " + args +
+                    " 2>&1";
   ShowRun run;
   FILE* p = popen(cmd.c_str(), "r");
   std::array<char, 4096> buf;
@@ -222,7 +243,7 @@ TEST(SecondPart, SilentShowPlaysOneEntryAFrame) {
 }
 
 TEST(SecondPart, RefusesToRunWhenStartedAlone) {
-  ShowRun r = RunShow("--program \"!kv.{2}\" --drive " + std::string(KV_SHOW_DIR));
+  ShowRun r = RunShow("--program \"!kv.{2}\"");
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("Sorry Dude!"), std::string::npos);
   EXPECT_NE(r.out.find("this won't work! If this error occurs altough you used the loader\r\n"), std::string::npos);
