@@ -13,7 +13,6 @@ namespace content {
 namespace {
 
 constexpr int kSub = 6;                // rays across and down each pixel
-constexpr double kRunStep = 1.0 / 32;  // how finely a column of the outline is searched
 constexpr double kCentreX = 12.5;      // the middle of columns 1-23
 constexpr double kCentreY = 12.0;      // the axis of the turn, between rows 11 and 12
 constexpr int kBigSize = 256;          // the outline is rasterized this large, then sampled
@@ -75,111 +74,81 @@ class Outline {
   double scale_x_ = 1, scale_y_ = 1, mid_x_ = 0, mid_y_ = 0;
 };
 
-// A run of the outline's inside along one column, with the outward
-// directions of its two ends in the letter's plane.
-struct Run {
-  double v0 = 0, v1 = 0;         // bottom and top
-  double nx0 = 0, nv0 = -1;      // at the bottom end
-  double nx1 = 0, nv1 = 1;       // at the top end
+// A point of the letter's surface in its own frame (x right, v up from the
+// axis, w towards the viewer when upright) with its outward normal.
+struct SurfacePoint {
+  double x, v, w;
+  double nx, nv, nw;
+  bool side;
 };
 
-std::vector<Run> ColumnRuns(const Outline& outline, double x) {
-  std::vector<Run> runs;
-  const double lo = -kCentreY, hi = kCentreY;
-  double prev_v = lo, prev_m = outline.At(x, lo);
-  bool inside = prev_m >= 0.5;
-  Run run;
-  if (inside) run.v0 = lo;
-  auto set_normal = [&](double v, double& nx, double& nv, double fallback) {
-    outline.Outward(x, v, 0.25, nx, nv);
-    double n = std::hypot(nx, nv);
-    if (n < 1e-6) {
-      nx = 0;
-      nv = fallback;
-    } else {
-      nx /= n;
-      nv /= n;
-    }
-  };
-  for (double v = lo + kRunStep; v <= hi + 1e-9; v += kRunStep) {
-    double m = outline.At(x, v);
-    bool now = m >= 0.5;
-    if (now != inside) {
-      double edge = prev_v + (0.5 - prev_m) / (m - prev_m) * (v - prev_v);
-      if (now) {
-        run.v0 = edge;
-        set_normal(edge, run.nx0, run.nv0, -1);
-      } else {
-        run.v1 = edge;
-        set_normal(edge, run.nx1, run.nv1, 1);
-        runs.push_back(run);
+constexpr double kSurfaceStep = 1.0 / 12;  // finer than the rays, so the splats leave no holes
+
+// Where a line of samples crosses the outline's edge (between inside-ness a
+// at t = 0 and b at t = 1).
+double EdgeAt(double a, double b) { return (0.5 - a) / (b - a); }
+
+void AddWall(const Outline& outline, double x, double v, double half_depth, std::vector<SurfacePoint>& out) {
+  double nx, nv;
+  outline.Outward(x, v, 0.25, nx, nv);
+  double n = std::hypot(nx, nv);
+  if (n < 1e-6) return;
+  for (double w = -half_depth; w <= half_depth + 1e-9; w += kSurfaceStep) {
+    out.push_back({x, v, w, nx / n, nv / n, 0, true});
+  }
+}
+
+// The solid letter as points: both faces (bevelled near their edges) and
+// the walls between them, found along columns and along rows.
+std::vector<SurfacePoint> LetterSurface(const Outline& outline, const LetterStyle& style) {
+  std::vector<SurfacePoint> out;
+  const double half_depth = style.depth / 2;
+  const double x0 = 1, x1 = kLetterWidth - 2, v0 = -kCentreY, v1 = kCentreY;
+  for (double x = x0 + kSurfaceStep / 2; x < x1; x += kSurfaceStep) {
+    double prev = outline.At(x, v0);
+    for (double v = v0 + kSurfaceStep; v <= v1; v += kSurfaceStep) {
+      double m = outline.At(x, v);
+      if (m >= 0.5) {
+        double bx, bv;
+        outline.Outward(x, v, style.bevel_reach, bx, bv);
+        bx *= style.bevel;
+        bv *= style.bevel;
+        out.push_back({x, v, half_depth, bx, bv, 1, false});
+        out.push_back({x, v, -half_depth, bx, bv, -1, false});
       }
-      inside = now;
-    }
-    prev_v = v;
-    prev_m = m;
-  }
-  if (inside) {
-    run.v1 = hi;
-    runs.push_back(run);
-  }
-  return runs;
-}
-
-enum class Surface { None, Front, Back, Top, Bottom };
-
-struct Hit {
-  Surface surface = Surface::None;
-  double z = -1e9;
-  const Run* run = nullptr;
-  double v = 0;  // where on the letter's plane the ray meets it
-};
-
-// Narrows [lo, hi] to where a <= alpha + beta * z <= b; `upper` names the
-// bound that ends the interval at the front (the larger z).
-bool Clip(double alpha, double beta, double a, double b, double& lo, double& hi, bool& upper_is_b) {
-  if (std::fabs(beta) < 1e-12) return alpha >= a && alpha <= b;
-  double za = (a - alpha) / beta, zb = (b - alpha) / beta;
-  double low = std::min(za, zb), high = std::max(za, zb);
-  lo = std::max(lo, low);
-  if (high < hi) {
-    hi = high;
-    upper_is_b = beta > 0;
-  }
-  return true;
-}
-
-// The front-most point of the turned solid along the ray at height y (up).
-Hit Trace(const std::vector<Run>& runs, double y, double c, double s, double half_depth) {
-  Hit best;
-  for (const Run& r : runs) {
-    // v = y c + z s, w = -y s + z c in the letter's own frame.
-    double lo = -1e9, hi = 1e9;
-    bool v_upper_is_top = false, w_upper_is_front = false;
-    double hi_before = hi;
-    if (!Clip(y * c, s, r.v0, r.v1, lo, hi, v_upper_is_top)) continue;
-    bool v_bounds = hi < hi_before;
-    double hi_v = hi;
-    if (!Clip(-y * s, c, -half_depth, half_depth, lo, hi, w_upper_is_front)) continue;
-    if (lo > hi || hi <= best.z) continue;
-    best.z = hi;
-    best.run = &r;
-    best.v = y * c + hi * s;
-    if (v_bounds && hi == hi_v) {
-      best.surface = v_upper_is_top ? Surface::Top : Surface::Bottom;
-    } else {
-      best.surface = w_upper_is_front ? Surface::Front : Surface::Back;
+      if ((m >= 0.5) != (prev >= 0.5)) {
+        AddWall(outline, x, v - kSurfaceStep + EdgeAt(prev, m) * kSurfaceStep, half_depth, out);
+      }
+      prev = m;
     }
   }
-  return best;
+  for (double v = v0 + kSurfaceStep / 2; v < v1; v += kSurfaceStep) {
+    double prev = outline.At(x0, v);
+    for (double x = x0 + kSurfaceStep; x <= x1; x += kSurfaceStep) {
+      double m = outline.At(x, v);
+      if ((m >= 0.5) != (prev >= 0.5)) {
+        AddWall(outline, x - kSurfaceStep + EdgeAt(prev, m) * kSurfaceStep, v, half_depth, out);
+      }
+      prev = m;
+    }
+  }
+  return out;
 }
 
-// Sky above, ground below, as a chrome surface mirrors them.
+// Sky above, ground below, as a polished surface mirrors them: brightest
+// at the horizon, the ground dark just beneath it.
 double Environment(double ry) {
-  if (ry >= 0) return 0.55 + 0.45 * std::sqrt(ry);
-  double g = 1 + ry;
-  return 0.3 * g * g * g;
+  if (ry >= 0) return 1.0 - 0.4 * std::sqrt(std::min(ry, 1.0));
+  return 0.08 + 0.45 * std::sqrt(std::min(-ry, 1.0));
 }
+
+// What the eye sees of one subpixel: the nearest surface point's normal and
+// position, and whether it lies on a wall.
+struct Sample {
+  double z = -1e9;
+  Vec3 normal, position;
+  bool side = false;
+};
 
 constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
 
@@ -197,6 +166,9 @@ LetterStyle ParseLetterStyle(const std::vector<Statement>& statements, ColourRan
     st.height = s.Number("height", st.height);
     st.max_width = s.Number("max_width", st.max_width);
     st.depth = s.Number("depth", st.depth);
+    st.eye = s.Number("eye", st.eye);
+    st.bevel = s.Number("bevel", st.bevel);
+    st.bevel_reach = s.Number("bevel_reach", st.bevel_reach);
     st.light_x = s.Number("light_x", st.light_x);
     st.light_y = s.Number("light_y", st.light_y);
     st.light_z = s.Number("light_z", st.light_z);
@@ -205,10 +177,12 @@ LetterStyle ParseLetterStyle(const std::vector<Statement>& statements, ColourRan
     st.specular = s.Number("specular", st.specular);
     st.shininess = s.Number("shininess", st.shininess);
     st.chrome = s.Number("chrome", st.chrome);
+    st.chrome_spread = s.Number("chrome_spread", st.chrome_spread);
+    st.side_light = s.Number("side_light", st.side_light);
     if (st.height <= 0 || st.depth <= 0 || st.max_width > kLetterWidth - 3) {
       s.Fail("a letter is taller than 0, deeper than 0 and at most 23 pixels wide");
     }
-    if (std::hypot(st.height, st.depth) > kLetterHeight) s.Fail("a turning letter would leave its 24 rows");
+    if (st.eye <= 2 * std::hypot(st.height, st.depth)) s.Fail("the eye stands well away from the letter");
   }
   if (!found) throw DescriptionError("the letter style has no 'letters' statement");
   return st;
@@ -216,75 +190,68 @@ LetterStyle ParseLetterStyle(const std::vector<Statement>& statements, ColourRan
 
 std::vector<IndexedImage> TurnLetter(const FontFace& font, char letter, const LetterStyle& style) {
   Outline outline(font, letter, style);
-  // Columns 0, 24 and 25 stay empty: only x in [1, 24) is searched.
-  std::vector<std::vector<Run>> columns;
-  for (int px = 1; px < kLetterWidth - 2; ++px) {
-    for (int i = 0; i < kSub; ++i) columns.push_back(ColumnRuns(outline, px + (i + 0.5) / kSub));
-  }
+  const std::vector<SurfacePoint> surface = LetterSurface(outline, style);
   const Vec3 light = Normalized({style.light_x, style.light_y, style.light_z});
-  const Vec3 half = Normalized({light.x, light.y, light.z + 1});
-  const double half_depth = style.depth / 2;
+  // Subpixels of the frame and a margin around it, to tell a letter that
+  // would leave its frame.
+  constexpr int kMargin = 4;
+  const int width = (kLetterWidth + 2 * kMargin) * kSub, height = (kLetterHeight + 2 * kMargin) * kSub;
 
   std::vector<IndexedImage> frames;
   for (int f = 0; f < kLetterFrames; ++f) {
     const double angle = 2 * std::numbers::pi * f / kLetterFrames;
     const double c = std::cos(angle), s = std::sin(angle);
+    std::vector<Sample> samples(static_cast<size_t>(width) * height);
+    for (const SurfacePoint& p : surface) {
+      // Turned about the horizontal axis (the top comes towards the eye
+      // first), then seen in perspective from the eye on the axis of view.
+      Vec3 at{p.x - kCentreX, p.v * c - p.w * s, p.v * s + p.w * c};
+      Vec3 n = Normalized({p.nx, p.nv * c - p.nw * s, p.nv * s + p.nw * c});
+      Vec3 to_eye = Normalized({-at.x, -at.y, style.eye - at.z});
+      if (Dot(n, to_eye) <= 0) continue;
+      double scale = style.eye / (style.eye - at.z);
+      double sx = kCentreX + at.x * scale + kMargin, sy = kCentreY - at.y * scale + kMargin;
+      int bx = static_cast<int>(std::floor(sx * kSub)), by = static_cast<int>(std::floor(sy * kSub));
+      if (bx < 0 || by < 0 || bx >= width || by >= height) {
+        throw std::runtime_error(std::string("letter '") + letter + "' leaves its frame as it turns");
+      }
+      Sample& d = samples[static_cast<size_t>(by) * width + bx];
+      if (at.z <= d.z) continue;
+      d = Sample{at.z, n, at, p.side};
+    }
     IndexedImage frame(kLetterWidth, kLetterHeight, 0);
-    for (int py = 0; py < kLetterHeight; ++py) {
-      for (int px = 1; px < kLetterWidth - 2; ++px) {
+    for (int py = -kMargin; py < kLetterHeight + kMargin; ++py) {
+      for (int px = -kMargin; px < kLetterWidth + kMargin; ++px) {
         double light_sum = 0;
         int face_hits = 0, side_hits = 0;
-        for (int i = 0; i < kSub; ++i) {
-          const std::vector<Run>& runs = columns[(px - 1) * kSub + i];
-          const double x = px + (i + 0.5) / kSub;
-          for (int j = 0; j < kSub; ++j) {
-            const double y = kCentreY - (py + (j + 0.5) / kSub);
-            Hit hit = Trace(runs, y, c, s, half_depth);
-            if (hit.surface == Surface::None) continue;
-            // The surface's normal in the letter's frame (x, v, w) ...
-            double nx = 0, nv = 0, nw = 0;
-            switch (hit.surface) {
-              case Surface::Front:
-              case Surface::Back: {
-                // Faces are bevelled near their edges.
-                double bx, bv;
-                outline.Outward(x, hit.v, 0.9, bx, bv);
-                nx = bx * 0.9;
-                nv = bv * 0.9;
-                nw = hit.surface == Surface::Front ? 1 : -1;
-                ++face_hits;
-                break;
-              }
-              case Surface::Top:
-                nx = hit.run->nx1;
-                nv = hit.run->nv1;
-                ++side_hits;
-                break;
-              case Surface::Bottom:
-                nx = hit.run->nx0;
-                nv = hit.run->nv0;
-                ++side_hits;
-                break;
-              case Surface::None:
-                break;
+        for (int j = 0; j < kSub; ++j) {
+          for (int i = 0; i < kSub; ++i) {
+            const Sample& d = samples[static_cast<size_t>((py + kMargin) * kSub + j) * width + (px + kMargin) * kSub + i];
+            if (d.z <= -1e8) continue;
+            Vec3 view = Normalized({-d.position.x, -d.position.y, style.eye - d.position.z});
+            Vec3 half = Normalized({light.x + view.x, light.y + view.y, light.z + view.z});
+            double nv = Dot(d.normal, view);
+            double ry = 2 * nv * d.normal.y - view.y;  // the mirrored ray's height
+            double value = style.ambient + style.diffuse * std::max(0.0, Dot(d.normal, light)) +
+                           style.specular * std::pow(std::max(0.0, Dot(d.normal, half)), style.shininess) +
+                           style.chrome * Environment(ry * style.chrome_spread);
+            if (d.side) {
+              value *= style.side_light;
+              ++side_hits;
+            } else {
+              ++face_hits;
             }
-            // ... turned with the letter.
-            Vec3 n = Normalized({nx, nv * c - nw * s, nv * s + nw * c});
-            double diffuse = std::max(0.0, Dot(n, light));
-            double spec = std::pow(std::max(0.0, Dot(n, half)), style.shininess);
-            double ry = 2 * n.z * n.y;  // the mirrored view ray's height
-            double value = style.ambient + style.diffuse * diffuse + style.specular * spec +
-                           style.chrome * Environment(ry);
             light_sum += std::clamp(value, 0.0, 1.0);
           }
         }
-        int hits = face_hits + side_hits;
-        if (hits == 0) continue;
+        if (face_hits + side_hits == 0) continue;
+        bool inside = px >= 1 && px < kLetterWidth - 2 && py >= 0 && py < kLetterHeight;
+        if (!inside) throw std::runtime_error(std::string("letter '") + letter + "' leaves its frame as it turns");
         // Partly covered pixels darken towards the black around the letter.
         double level = light_sum / (kSub * kSub);
         const ColourRange& range = face_hits >= side_hits ? style.face : style.side;
-        double position = level * (range.count - 1) + (kBayer[py % 4][px % 4] + 0.5) / 16.0;
-        int index = std::clamp(static_cast<int>(std::floor(position)), 0, range.count - 1);
+        double position = level * (range.count - 1) + (kBayer[py % 4][px % 4] + 0.5) / 16.0 - 0.5;
+        int index = std::clamp(static_cast<int>(std::lround(position)), 0, range.count - 1);
         frame.at(px, py) = static_cast<uint8_t>(range.first + index);
       }
     }

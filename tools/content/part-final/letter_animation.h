@@ -1,6 +1,6 @@
 // Letters that turn about their horizontal axis: each letter is a solid of
 // some depth, cut from a font's outline, turned in 14 steps of a full turn,
-// lit from the upper left and seen from the front; its faces and its sides
+// lit from the upper left and seen in perspective from the front; its faces and its sides
 // are shaded into two ramps of the palette with an ordered dither.
 #pragma once
 
@@ -20,12 +20,17 @@ struct LetterStyle {
   double height = 18.0;     // pixels, the letter's ink upright
   double max_width = 22.0;  // pixels; wider letters are narrowed to this
   double depth = 4.0;       // pixels, front face to back face
+  double eye = 80.0;        // pixels from the axis of the turn to the eye
+  double bevel = 0.9;       // how far the faces' edges lean outwards
+  double bevel_reach = 0.9; // pixels, how far in from the edge the lean begins
   double light_x = -0.5, light_y = 0.7, light_z = 0.6;  // towards the light, y up
   double ambient = 0.12;
   double diffuse = 0.55;
   double specular = 0.5;
   double shininess = 24.0;
-  double chrome = 0.3;  // how much the sky above and the ground below show in the faces
+  double chrome = 0.3;         // how much the sky above and the ground below show in the faces
+  double chrome_spread = 4.0;  // how steeply the mirrored sky turns into ground
+  double side_light = 0.8;     // the walls' light against the faces'
   ColourRange face{192, 48};
   ColourRange side{240, 16};
 };
