@@ -20,6 +20,7 @@ pc::Machine* g_machine = nullptr;
 uint64_t g_part_start = ~0ull;
 uint64_t g_voice_ends = ~0ull;
 pc::FarPtr g_driver;
+std::map<uint64_t, std::vector<uint8_t>> g_absolute_keys;
 
 constexpr uint16_t VideoSegment = 0xA000;
 constexpr double FramesPerSecond = 70.086;
@@ -67,18 +68,35 @@ void TickDriver(pc::Machine& m) {
   }
 }
 
-void Recorder::OnFrame(const pc::DisplayFrame& frame) {
-  if (!machine_) return;
+void Recorder::Tick() {
+  uint64_t now = machine_->Frame();
+  if (now == ticked_) return;
+  ticked_ = now;
   TickDriver(*machine_);
-  if (g_part_start != ~0ull && frame.number >= g_part_start) {
-    auto k = keys.find(frame.number - g_part_start);
+  if (g_part_start != ~0ull && now >= g_part_start) {
+    auto k = keys.find(now - g_part_start);
     if (k != keys.end())
       for (uint8_t code : k->second) machine_->PostScanCode(code);
   }
+  auto a = g_absolute_keys.find(now);
+  if (a != g_absolute_keys.end())
+    for (uint8_t code : a->second) machine_->PostScanCode(code);
+}
+
+pc::Nanos Recorder::Idle(pc::Nanos, pc::Nanos target) {
+  if (machine_) Tick();
+  return target;
+}
+
+void Recorder::OnFrame(const pc::DisplayFrame& frame) {
+  if (!machine_) return;
+  Tick();
   if (record)
     frames.push_back(FrameRecord{frame.number, machine_->vga().LatchedStartAddress(),
                                  machine_->vga().Dac()});
 }
+
+void PressAt(uint64_t frame, std::vector<uint8_t> codes) { g_absolute_keys[frame] = std::move(codes); }
 
 uint8_t LogoPixel(int x, int y) { return uint8_t(1 + (x * 7 + y * 13) % 167); }
 
@@ -146,6 +164,7 @@ Run RunOnMachine(const std::function<void(pc::Machine&)>& body,
   g_machine = &machine;
   g_part_start = ~0ull;
   g_voice_ends = ~0ull;
+  g_absolute_keys.clear();
   Driver().calls.clear();
   Run run;
   run.code = RunProgram(machine, [&] { body(machine); });

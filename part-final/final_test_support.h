@@ -39,14 +39,18 @@ class Recorder final : public pc::Frontend {
   bool record = true;
 
   void Attach(pc::Machine* m) { machine_ = m; }
-  bool WantsFrames() const override { return false; }
+  bool WantsFrames() const override { return record; }
   void OnFrame(const pc::DisplayFrame& frame) override;
   bool WantsAudio() const override { return false; }
   void OnAudio(const int16_t*, size_t) override {}
-  pc::Nanos Idle(pc::Nanos, pc::Nanos target) override { return target; }
+  // Every wait of the program: the driver's status and the keys are kept
+  // up to date here, whether frames are recorded or not.
+  pc::Nanos Idle(pc::Nanos, pc::Nanos target) override;
 
  private:
+  void Tick();
   pc::Machine* machine_ = nullptr;
+  uint64_t ticked_ = ~0ull;
 };
 
 // The fake driver's record and behaviour.
@@ -66,6 +70,9 @@ void TickDriver(pc::Machine& m);
 // the test logo in rows 100 to 199 of every plane, the mailbox, a looped
 // voice playing.
 void SetUpCaller();
+
+// Sends scan codes at an absolute frame (from a running test body).
+void PressAt(uint64_t frame, std::vector<uint8_t> codes);
 
 // The frame at which SetUpCaller ended.
 uint64_t PartStartFrame();
