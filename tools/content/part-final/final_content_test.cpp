@@ -56,15 +56,24 @@ int InkRows(const uint8_t* frame) {
 
 class FinalContentTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { content_ = new FinalContent(MakeFinalContent(KV_FINAL_DATA_DIR, KV_FONT_DIR)); }
+  static void SetUpTestSuite() {
+    try {
+      content_ = new FinalContent(MakeFinalContent(KV_FINAL_DATA_DIR, KV_FONT_DIR));
+    } catch (const std::exception& e) {
+      error_ = e.what();
+    }
+  }
   static void TearDownTestSuite() { delete content_; }
+  void SetUp() override { ASSERT_NE(content_, nullptr) << error_; }
   static const FinalContent& c() { return *content_; }
 
  private:
   static FinalContent* content_;
+  static std::string error_;
 };
 
 FinalContent* FinalContentTest::content_ = nullptr;
+std::string FinalContentTest::error_;
 
 TEST_F(FinalContentTest, PassesItsOwnChecks) { EXPECT_NO_THROW(CheckFinalContent(c())); }
 
