@@ -74,6 +74,20 @@ void CheckLetters(const std::vector<uint8_t>& animations, const std::vector<uint
       Require(ink > 0, std::string("frame ") + std::to_string(f) + " of '" +
                            static_cast<char>(kFirstAnimatedLetter + a) + "' shows the letter");
     }
+    // Half a turn shows the upright letter upside down.
+    const uint8_t* upright = animations.data() + a * kLetterAnimationBytes;
+    const uint8_t* upside_down = upright + kUpsideDownFrame * kLetterFrameBytes;
+    int same = 0, either = 0;
+    for (int y = 0; y < kLetterHeight; ++y) {
+      for (int x = 0; x < kLetterWidth; ++x) {
+        bool up = StripPixel(upright, kLetterWidth, kLetterHeight, x, y) != 0;
+        bool down = StripPixel(upside_down, kLetterWidth, kLetterHeight, x, kLetterHeight - 1 - y) != 0;
+        same += up && down;
+        either += up || down;
+      }
+    }
+    Require(same * 10 >= either * 9, std::string("frame 7 of '") + static_cast<char>(kFirstAnimatedLetter + a) +
+                                         "' is frame 0 upside down");
   }
 }
 
