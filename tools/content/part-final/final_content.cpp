@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "tools/content/glyph/font_face.h"
+#include "tools/content/logo-prep/wide_logo_palette.h"
 #include "tools/content/part-final/letter_animation.h"
 #include "tools/content/part-final/scroll_text.h"
 #include "tools/content/part-final/text_font.h"
@@ -73,6 +74,20 @@ void CheckLetters(const std::vector<uint8_t>& animations, const std::vector<uint
       Require(ink > 0, std::string("frame ") + std::to_string(f) + " of '" +
                            static_cast<char>(kFirstAnimatedLetter + a) + "' shows the letter");
     }
+    // Half a turn shows the upright letter upside down.
+    const uint8_t* upright = animations.data() + a * kLetterAnimationBytes;
+    const uint8_t* upside_down = upright + kUpsideDownFrame * kLetterFrameBytes;
+    int same = 0, either = 0;
+    for (int y = 0; y < kLetterHeight; ++y) {
+      for (int x = 0; x < kLetterWidth; ++x) {
+        bool up = StripPixel(upright, kLetterWidth, kLetterHeight, x, y) != 0;
+        bool down = StripPixel(upside_down, kLetterWidth, kLetterHeight, x, kLetterHeight - 1 - y) != 0;
+        same += up && down;
+        either += up || down;
+      }
+    }
+    Require(same * 10 >= either * 9, std::string("frame 7 of '") + static_cast<char>(kFirstAnimatedLetter + a) +
+                                         "' is frame 0 upside down");
   }
 }
 
@@ -139,15 +154,15 @@ void CheckBlocks(const std::array<std::vector<uint8_t>, kMusicBlockCount>& block
 
 }  // namespace
 
-FinalContent MakeFinalContent(const std::string& data_dir, const std::string& font_dir,
-                              const std::string& logo_palette) {
+FinalContent MakeFinalContent(const std::string& data_dir, const std::string& font_dir) {
   FinalContent c;
   PaletteDesign design = ReadPaletteDesign(data_dir + "/final_palette.txt");
-  c.palette = design.dac;
-  if (!logo_palette.empty()) {
-    PaletteDesign logo = ReadPaletteDesign(logo_palette);
-    std::copy(logo.dac.begin(), logo.dac.begin() + 3 * kLogoColours, c.palette.begin());
+  for (const Ramp& r : design.ramps) {
+    Require(r.range.first >= kLogoColours, "the part's own ramps leave colours 0-167 to the logo");
   }
+  c.palette = design.dac;
+  const DacPalette logo = WideLogoPalette().dac;
+  std::copy(logo.begin(), logo.begin() + 3 * kLogoColours, c.palette.begin());
 
   LetterStyle letters = ParseLetterStyle(ReadDescription(data_dir + "/letters.txt"), RangeOf(design, "letter_face"),
                                          RangeOf(design, "letter_side"));

@@ -33,10 +33,8 @@ struct FinalContent {
 
 // Reads the descriptions in `data_dir` (final_palette.txt, letters.txt,
 // text_font.txt, text_pages.txt, scroll_text.txt, final_music.song) and
-// makes the data; the logo's colours 0-167 come from `logo_palette`, a
-// palette design of its own, when it is given.
-FinalContent MakeFinalContent(const std::string& data_dir, const std::string& font_dir,
-                              const std::string& logo_palette = "");
+// makes the data; the palette's colours 0-167 are the wide logo's.
+FinalContent MakeFinalContent(const std::string& data_dir, const std::string& font_dir);
 
 // Throws when a fact the part relies on does not hold (sizes, colour
 // ranges, blank columns, line flags, the text's characters and length, the

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "kv_data_part_final.h"
+#include "tools/content/logo-prep/wide_logo_palette.h"
 #include "tools/content/part-final/scroll_text.h"
 #include "tools/content/part-final/text_pages.h"
 #include "tools/content/text/description.h"
@@ -55,15 +56,24 @@ int InkRows(const uint8_t* frame) {
 
 class FinalContentTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { content_ = new FinalContent(MakeFinalContent(KV_FINAL_DATA_DIR, KV_FONT_DIR)); }
+  static void SetUpTestSuite() {
+    try {
+      content_ = new FinalContent(MakeFinalContent(KV_FINAL_DATA_DIR, KV_FONT_DIR));
+    } catch (const std::exception& e) {
+      error_ = e.what();
+    }
+  }
   static void TearDownTestSuite() { delete content_; }
+  void SetUp() override { ASSERT_NE(content_, nullptr) << error_; }
   static const FinalContent& c() { return *content_; }
 
  private:
   static FinalContent* content_;
+  static std::string error_;
 };
 
 FinalContent* FinalContentTest::content_ = nullptr;
+std::string FinalContentTest::error_;
 
 TEST_F(FinalContentTest, PassesItsOwnChecks) { EXPECT_NO_THROW(CheckFinalContent(c())); }
 
@@ -100,6 +110,9 @@ TEST(FinalPaletteLayout, RangesAsThePartUsesThem) {
   ASSERT_EQ(kFinalPaletteSize, 768u);
   for (uint32_t i = 0; i < 768; ++i) ASSERT_LE(kFinalPalette[i], 63) << i;
   for (int i : {0, 1, 2, 570, 571, 572, 573, 574, 575}) EXPECT_EQ(kFinalPalette[i], 0) << "byte " << i;
+  // Colours 0-167 are the wide logo's.
+  const DacPalette logo = WideLogoPalette().dac;
+  EXPECT_TRUE(std::equal(logo.begin(), logo.begin() + 504, kFinalPalette));
   // The text colours and the letters' colours are lit at their bright ends.
   EXPECT_GT(kFinalPalette[569] + kFinalPalette[568] + kFinalPalette[567], 120);
   EXPECT_GT(kFinalPalette[3 * 239] + kFinalPalette[3 * 239 + 1] + kFinalPalette[3 * 239 + 2], 120);

@@ -60,9 +60,16 @@ void PreviewFinalContent(const FinalContent& c, const Preview& preview) {
   }
   preview.Picture("final_text_font", font.width, font.height, font.pixels, c.palette);
 
-  IndexedImage pages(320, 46 * kPageCount, 0);
-  for (int p = 0; p < kPageCount; ++p) Put(pages, PagePicture(c, p), 0, 46 * p);
-  preview.Picture("final_text_pages", pages.width, pages.height, pages.pixels, c.palette);
+  // The pages in two sheets of two columns, page after page down each column.
+  constexpr int kSheetPages = kPageCount / 2, kColumnPages = kSheetPages / 2;
+  for (int sheet = 0; sheet < 2; ++sheet) {
+    IndexedImage pages(2 * 324, 46 * kColumnPages, 0);
+    for (int k = 0; k < kSheetPages; ++k) {
+      Put(pages, PagePicture(c, sheet * kSheetPages + k), 324 * (k / kColumnPages), 46 * (k % kColumnPages));
+    }
+    preview.Picture("final_text_pages_" + std::to_string(sheet + 1), pages.width, pages.height, pages.pixels,
+                    c.palette);
+  }
 
   // The split area with the first page and a word of turning letters, each
   // letter a frame further on than the one before.

@@ -12,7 +12,7 @@
 namespace content {
 namespace {
 
-constexpr int kSub = 6;                // rays across and down each pixel
+constexpr int kSub = 6;                // subpixels across and down each pixel
 constexpr double kCentreX = 12.5;      // the middle of columns 1-23
 constexpr double kCentreY = 12.0;      // the axis of the turn, between rows 11 and 12
 constexpr int kBigSize = 256;          // the outline is rasterized this large, then sampled
@@ -82,7 +82,7 @@ struct SurfacePoint {
   bool side;
 };
 
-constexpr double kSurfaceStep = 1.0 / 12;  // finer than the rays, so the splats leave no holes
+constexpr double kSurfaceStep = 1.0 / 12;  // finer than the subpixels, so the splats leave no holes
 
 // Where a line of samples crosses the outline's edge (between inside-ness a
 // at t = 0 and b at t = 1).

@@ -1,7 +1,8 @@
 // Letters that turn about their horizontal axis: each letter is a solid of
 // some depth, cut from a font's outline, turned in 14 steps of a full turn,
-// lit from the upper left and seen in perspective from the front; its faces and its sides
-// are shaded into two ramps of the palette with an ordered dither.
+// lit from the upper left and seen in perspective from the front; its faces
+// and its sides are shaded into two ramps of the palette with an ordered
+// dither. A letter that would leave its frame as it turns is refused.
 #pragma once
 
 #include <cstdint>
@@ -35,8 +36,8 @@ struct LetterStyle {
   ColourRange side{240, 16};
 };
 
-// Reads "letters key=value..." from a description; ramps are named by the
-// palette's ranges passed in.
+// Reads "letters key=value..." from a description (keys as the fields
+// above); the faces and the sides take the colour ranges passed in.
 LetterStyle ParseLetterStyle(const std::vector<Statement>& statements, ColourRange face, ColourRange side);
 
 // The 14 frames of one letter, each a 26x24 picture (frame 0 upright,
