@@ -28,6 +28,10 @@ void StartFinalPart();
 uint8_t RunFrameLoop();
 // Polls until the voice status reads 0; Del released: QuitExitCode.
 void WaitForSilence();
+// The start of a retrace that began after the previous pass: a pass whose
+// work ended inside a retrace (a row of blank slots draws nothing) waits for
+// the next one instead of running again in the same retrace.
+void WaitFrameStart();
 // One read of the keyboard data port.
 uint8_t ReadKeyboardPort();
 // The byte at VoiceStatusPtr reads 0.

@@ -58,6 +58,11 @@ void InitFinalPart() {
   FinalFadeLevel = 0;
 }
 
+void WaitFrameStart() {
+  WaitRetraceOff();
+  WaitRetraceOn();
+}
+
 uint8_t ReadKeyboardPort() { return dos::inportb(KeyboardDataPort); }
 
 bool VoiceIsSilent() { return dos::peekb(VoiceStatusPtr) == 0; }
@@ -87,7 +92,7 @@ uint8_t RunFrameLoop() {
   for (;;) {
     AdvanceLogoIndex();
     HoldTurningAtStart();
-    WaitRetraceOn();
+    WaitFrameStart();
     StepPages();
     StepScroller();
     DrawLetterSlots();

@@ -155,10 +155,8 @@ TEST(FinalPart, StartUpAndTheOpeningsFrames) {
     dos::Halt(0);
   }, {{400, {SpacePressCode}}, {405, {SpaceRelease}}});
   EXPECT_EQ(run.code, 0);
-  // 591 passes; a first pass with nothing to draw ends inside its retrace
-  // and the next pass shares it.
-  EXPECT_GE(opening_end - opening_start, 589u);
-  EXPECT_LE(opening_end - opening_start, 591u);
+  // 591 passes, one a retrace, though the first passes draw nothing.
+  EXPECT_EQ(opening_end - opening_start, 591u);
 
   ASSERT_GE(run.calls.size(), 2u);
   EXPECT_EQ(run.calls[0].fn, 12);
@@ -191,14 +189,15 @@ std::vector<int> Entries(uint16_t start) {
 
 // Each loop pass takes exactly one retrace: the window moves on by one
 // entry every frame (the opening left LogoSpeed 1 and this text holds no
-// '#'; a lost frame would show 2, a shared retrace 0).
+// '#'; a lost frame would show 2, a shared retrace 0), also while a run of
+// blanks leaves every slot blank and a pass draws nothing.
 TEST(FinalPart, OneLoopPassPerRetrace) {
   uint64_t loop_start = 0;
   finaltest::Run run = finaltest::RunOnMachine([&](pc::Machine& m) {
     finaltest::SetUpCaller();
     InitFinalPart();
     BuildLogoPath();
-    finaltest::SetScrollText(" THE TURNING LETTERS SCROLL. ALL DAY! AND <ALL> NIGHT. *AND +ON");
+    finaltest::SetScrollText(" THE TURNING LETTERS SCROLL.                    ALL DAY! AND <ALL> NIGHT. *AND +ON");
     CheckMailboxPlanar();
     StartFinalPart();
     PlayFinalOpening();

@@ -29,7 +29,7 @@ void OpeningFrame(bool fade) {
   if (fade) {
     FadeInLogoStep();
   } else {
-    WaitRetraceOn();
+    WaitFrameStart();
   }
   StepScroller();
   DrawLetterSlots();
