@@ -10,7 +10,6 @@ namespace final_part {
 namespace {
 
 constexpr uint8_t AnimationsPerBlock = 7;
-constexpr uint8_t LetterCount = 25;  // 'A' to 'Y'
 
 // The bytes of `data` from `offset` on, at most `n`: a short carried table
 // leaves the rest of its block zero.

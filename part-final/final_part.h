@@ -74,6 +74,7 @@ inline constexpr uint16_t LetterAnimationBytes = LetterFrameBytes * LetterFrames
 inline constexpr uint16_t LastLetterFrameOffset = LetterAnimationBytes - LetterFrameBytes;
 inline constexpr uint8_t SlotCount = 14;
 inline constexpr uint8_t LetterAnimationEntries = 27;
+inline constexpr uint8_t LetterCount = 25;  // 'A' to 'Y'
 inline constexpr uint8_t BlankBoxEntry = 26;
 inline constexpr uint8_t TextEndMark = 0x40;
 inline constexpr uint16_t TurningHoldFrames = 250;

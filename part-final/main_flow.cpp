@@ -22,6 +22,9 @@ constexpr uint8_t AllPlanes = 0xFF;
 constexpr uint16_t SplitAreaBytes = 12960;  // video rows 0 to 71
 constexpr uint16_t FirstSlotX = 1;
 constexpr uint16_t SlotSpacing = 25;
+constexpr uint8_t StartTurnPhase = 6;
+constexpr int8_t StartTurnPeriod = 5;
+constexpr uint16_t StartLogoSpeed = 2;
 // Esc: the page fades out from full colours; A: it fades in from dark.
 constexpr uint8_t KeyFadeLevel = 64;
 constexpr uint8_t KeyFadeSteps = 64;
@@ -32,16 +35,16 @@ void InitFinalPart() {
   std::copy_n(kFinalPalette, std::min<uint32_t>(kFinalPaletteSize, PaletteBytes), FinalPalette);
   std::fill_n(WorkPalette, PaletteBytes, 0);
   LogoIndex = 0;
-  LogoSpeed = 2;
+  LogoSpeed = StartLogoSpeed;
   for (uint8_t i = 0; i < SlotCount; ++i)
     LetterSlots[i] = LetterSlot{uint16_t(SlotSpacing * i + FirstSlotX), 0, BlankSlot};
   for (uint8_t i = 0; i < LetterAnimationEntries; ++i) LetterAnimations[i] = BlankSlot;
-  for (uint8_t i = 0; i < 25; ++i) LetterAnimations[i] = LetterAnimation(i);
+  for (uint8_t i = 0; i < LetterCount; ++i) LetterAnimations[i] = LetterAnimation(i);
   LetterAnimations[BlankBoxEntry] = BlankBox.ptr();
   TextIndex = 0;
   PauseCount = 0;
-  TurnPhase = 6;
-  TurnPeriod = 5;
+  TurnPhase = StartTurnPhase;
+  TurnPeriod = StartTurnPeriod;
   PhaseStep = 0;
   StillFrames = 0;
   NextPage = 0;
