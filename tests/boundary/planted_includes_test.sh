@@ -34,8 +34,13 @@ expect 0 intro/opening.cpp kit/retrace.h
 expect 0 part-water/water.cpp part-water/water.h
 expect 0 loader/loader_test.cpp pc/core/machine.h
 expect 0 kit/fuzz/gif_decoder_fuzz.cpp pc/core/machine.h
-# A test helper is known by its gtest include.
+# A test helper is known by its gtest include, its header by being
+# included by test code only; included by program code it is program code.
 plant part-letters/part_run.cpp pc/core/machine.h
 printf '#include <gtest/gtest.h>\n' >> "$scratch/part-letters/part_run.cpp"
+printf '#include "pc/core/machine.h"\n' > "$scratch/part-letters/part_run.h"
+printf '#include "part-letters/part_run.h"\n' > "$scratch/part-letters/first_part_test.cpp"
 bash "$check" "$scratch" > /dev/null || { echo "FAIL: a test helper was refused"; status=1; }
+printf '#include "part-letters/part_run.h"\n' > "$scratch/part-letters/first_part.cpp"
+bash "$check" "$scratch" > /dev/null && { echo "FAIL: a header that a program includes passed"; status=1; }
 exit $status
