@@ -24,8 +24,8 @@ void InitFinalPart();
 // Start-up steps 4 to 10: keyboard mask, fade, logo copy, voice loop break,
 // split area clear, first window, wait for silence (Del: QuitExitCode).
 void StartFinalPart();
-// Returns the code that ended it: Space pressed or Del released.
-uint8_t RunFrameLoop();
+// Returns when Space is pressed or Del released.
+void RunFrameLoop();
 // Polls until the voice status reads 0; Del released: QuitExitCode.
 void WaitForSilence();
 // The start of a retrace that began after the previous pass: a pass whose

@@ -86,12 +86,12 @@ void StartFinalPart() {
 }
 
 void WaitForSilence() {
-  uint8_t key = ReadKeyboardPort();
-  while (!VoiceIsSilent() && key != DelReleaseCode) key = ReadKeyboardPort();
-  if (key == DelReleaseCode) dos::Halt(QuitExitCode);
+  while (!VoiceIsSilent() && ReadKeyboardPort() != DelReleaseCode) {
+  }
+  if (ReadKeyboardPort() == DelReleaseCode) dos::Halt(QuitExitCode);
 }
 
-uint8_t RunFrameLoop() {
+void RunFrameLoop() {
   for (;;) {
     AdvanceLogoIndex();
     HoldTurningAtStart();
@@ -101,17 +101,16 @@ uint8_t RunFrameLoop() {
     DrawLetterSlots();
     ShowLogoWindow();
     if (VoiceIsSilent()) PlayNext();
-    // One read serves the four tests: the port holds the last scan code.
-    uint8_t key = ReadKeyboardPort();
-    if (key == EscPressCode) {
+    // The port holds the last scan code; each test reads it again.
+    if (ReadKeyboardPort() == EscPressCode) {
       FinalFadeLevel = KeyFadeLevel;
       FadeOutCount = KeyFadeSteps;
     }
-    if (key == APressCode) {
+    if (ReadKeyboardPort() == APressCode) {
       FadeInCount = KeyFadeSteps;
       FinalFadeLevel = 0;
     }
-    if (key == SpacePressCode || key == DelReleaseCode) return key;
+    if (ReadKeyboardPort() == SpacePressCode || ReadKeyboardPort() == DelReleaseCode) return;
   }
 }
 
@@ -121,7 +120,8 @@ void RunFinalPart() {
   CheckMailboxPlanar();
   StartFinalPart();
   PlayFinalOpening();
-  if (RunFrameLoop() == DelReleaseCode) dos::Halt(QuitExitCode);
+  RunFrameLoop();
+  if (ReadKeyboardPort() == DelReleaseCode) dos::Halt(QuitExitCode);
   PlayFinalEnding();
   RestoreMode13();
   dos::Halt(PartDoneExitCode);

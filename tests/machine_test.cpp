@@ -311,7 +311,9 @@ TEST(Poll, TwoPortsReadInTurnWaitWithoutSpinning) {
   pc::Machine m(pc::MachineOptions{});
   g_machine = &m;
   m.RunDescribed(dos::rt::Describe("POLL", 1024, 1024, &TwoPortPollProgram), "");
-  EXPECT_LT(g_iterations, 10);
+  // A handful of reads before each jump to the next event (the display
+  // start, then the sync), not the 7,000 of a spinning loop.
+  EXPECT_LT(g_iterations, 30);
   EXPECT_EQ(m.Frame(), 1u);
 }
 
@@ -465,6 +467,30 @@ TEST(Exec, ForeignSharedObjectsAreRefusedWithoutRunningThem) {
   }
   ::unsetenv("KV_FOREIGN_MARK");
   EXPECT_FALSE(fs::exists(mark)) << "the foreign object's code ran";
+}
+
+}  // namespace
+
+namespace {
+
+uint8_t g_key_reads[4];
+
+// One pass of a frame loop that tests one key code after another: four
+// reads of port 60h in a row are work, not a wait.
+void KeyTestsProgram() {
+  WaitOn();
+  WaitOff();
+  pc::Nanos before = g_machine->Now();
+  for (uint8_t& r : g_key_reads) r = dos::inportb(0x60);
+  g_after_reads = g_machine->Now() - before;
+}
+
+TEST(Poll, AFewReadsOfOnePortInARowAreNotAPoll) {
+  pc::Machine m(pc::MachineOptions{});
+  g_machine = &m;
+  m.RunDescribed(dos::rt::Describe("KEYS", 1024, 1024, &KeyTestsProgram), "");
+  EXPECT_EQ(g_after_reads, 4 * pc::kPortAccessCost);
+  EXPECT_EQ(m.Frame(), 0u);
 }
 
 }  // namespace

@@ -266,14 +266,15 @@ bool Machine::InVerticalRetrace() const {
 bool Machine::IsPoll(uint16_t port, uint8_t value) {
   auto seen = std::find_if(recent_reads_.begin(), recent_reads_.end(),
                            [port](const SeenRead& r) { return r.port == port; });
-  bool poll = seen != recent_reads_.end() && seen->value == value &&
-              seen->epoch == write_epoch_ && now_ - seen->time <= kPollWindow;
+  bool repeat = seen != recent_reads_.end() && seen->value == value &&
+                seen->epoch == write_epoch_ && now_ - seen->time <= kPollWindow;
   if (seen == recent_reads_.end()) {
     seen = recent_reads_.begin() + next_slot_;
     next_slot_ = (next_slot_ + 1) % recent_reads_.size();
   }
-  *seen = SeenRead{port, value, write_epoch_, now_};
-  return poll;
+  int repeats = repeat ? seen->repeats + 1 : 0;
+  *seen = SeenRead{port, value, write_epoch_, now_, repeats};
+  return repeats >= kPollRepeats;
 }
 
 uint8_t Machine::In8(uint16_t port) {

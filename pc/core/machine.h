@@ -162,16 +162,20 @@ class Machine final : public MachineInterface, public MemoryBus, public HostInpu
   Nanos display_start_ = 0;   // of the frame being drawn
   uint16_t flags_ = 0x0202;
 
-  // Poll detection: a port read that repeats that port's last answer, with
-  // nothing written since and within a tight loop's time, means the program
-  // waits. The last reads of a few ports are kept, so that a loop reading
+  // Poll detection: a port read that has given the same answer several
+  // times in a row, with nothing written since and each read within a tight
+  // loop's time of the one before, means the program waits. A few reads in
+  // a row are not enough: a program may test one key code after another in
+  // one pass. The last reads of a few ports are kept, so that a loop reading
   // two ports in turn (a key and the retrace) is a poll too.
   static constexpr Nanos kPollWindow = 16 * kPortAccessCost;
+  static constexpr int kPollRepeats = 8;
   struct SeenRead {
     uint16_t port = 0xFFFF;
     uint8_t value = 0;
     uint64_t epoch = ~0ull;
     Nanos time = 0;
+    int repeats = 0;  // reads in a row that gave `value`, after the first
   };
   bool IsPoll(uint16_t port, uint8_t value);
   uint64_t write_epoch_ = 0;
