@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -33,12 +34,19 @@ std::string ShowDirectory(const char* argv0) {
 // What a user at the DOS prompt would see when the machine ends in text
 // mode: on a terminal the whole screen in its colours, elsewhere its rows as
 // plain lines for scripts.
-void PrintTextScreen(pc::Machine& m) {
-  if (!m.TextMode()) return;
+std::optional<host::TextScreen> FinalTextScreen(pc::Machine& m) {
+  if (!m.TextMode()) return std::nullopt;
   host::TextScreen screen;
   for (uint32_t i = 0; i < screen.cells.size(); ++i) screen.cells[i] = m.Peek(0xB8000 + i);
   screen.cursor_col = m.Peek(0x450);
   screen.cursor_row = m.Peek(0x451);
+  return screen;
+}
+
+void PrintTextScreen(pc::Machine& m) {
+  auto final_screen = FinalTextScreen(m);
+  if (!final_screen) return;
+  const host::TextScreen& screen = *final_screen;
   std::string out;
   winsize size{};
   if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col) {
@@ -87,8 +95,7 @@ int RunRealtime(host::RunnerOptions& options) {
   std::string problem;
   auto frontend = host::CreateSdlFrontend(host::SdlOptions{}, problem);
   if (!frontend) {
-    std::fprintf(stderr, "kalvorendium: no display (%s); use --headless to run without a window\n",
-                 problem.c_str());
+    std::fprintf(stderr, "kalvorendium: cannot start the real-time front end: %s\n", problem.c_str());
     return 2;
   }
   options.machine.realtime = true;
@@ -98,7 +105,8 @@ int RunRealtime(host::RunnerOptions& options) {
   std::thread worker([&] { outcome = RunMachine(machine, options); });
   frontend->RunEventLoop(machine);
   worker.join();
-  bool live = host::TerminalSession::IsTerminal(0, 1);
+  auto final_screen = FinalTextScreen(machine);
+  bool live = frontend->LeaveTerminal(final_screen ? &*final_screen : nullptr);
   return Finish(machine, outcome, live);
 }
 

@@ -25,6 +25,9 @@
 
 namespace host {
 
+// The one line that says why the show cannot go on without a display.
+std::string NoDisplayMessage(const std::string& problem);
+
 class SdlRealtimeFrontend final : public RealtimeFrontend {
  public:
   static constexpr const char* kTitle = "KALVORENDIUM";
@@ -32,7 +35,10 @@ class SdlRealtimeFrontend final : public RealtimeFrontend {
   struct Stats {
     uint64_t frames = 0;             // frames the machine made
     uint64_t frames_dropped = 0;     // replaced by a newer one before they were shown
-    uint64_t presented = 0;          // pictures presented in the window
+    uint64_t shown = 0;              // pictures in the window at some moment
+    uint64_t unchanged = 0;          // of them, identical to the one before: nothing drawn
+    uint64_t presented = 0;          // presents of the window (pictures drawn, redraws)
+    std::chrono::steady_clock::time_point first_present;
     RunningStats present_interval_ms;
     WallPacer::Stats pacer;
     AudioFeed::Stats audio;
@@ -44,7 +50,13 @@ class SdlRealtimeFrontend final : public RealtimeFrontend {
     std::string renderer;            // SDL's renderer for the window, once open
   };
 
-  // Needs SDL's video (throws std::runtime_error if it cannot start).
+  // The exit status of a show stopped at its first picture for want of a
+  // display.
+  static constexpr int kNoDisplayStatus = 2;
+
+  // Without a display the front end still runs text screens in the
+  // terminal; the first graphics frame then stops the machine (OnFrame
+  // throws pc::MachineStop with NoDisplayMessage).
   explicit SdlRealtimeFrontend(const SdlOptions& options);
   ~SdlRealtimeFrontend() override;
 
@@ -58,6 +70,7 @@ class SdlRealtimeFrontend final : public RealtimeFrontend {
 
   // Main thread.
   void RunEventLoop(pc::HostInput& input) override;
+  bool LeaveTerminal(const TextScreen* final_screen) override;
   // RunEventLoop in steps: Start, then PumpOnce until it returns false.
   void Start(pc::HostInput& input);
   // One turn of the loop: waits up to timeout_ms for an event or a frame,
@@ -65,6 +78,8 @@ class SdlRealtimeFrontend final : public RealtimeFrontend {
   // ended.
   bool PumpOnce(int timeout_ms);
   SdlScreen* screen() { return screen_.get(); }
+  // Why no window can be had ("DISPLAY is not set"); empty with a display.
+  const std::string& display_problem() const { return video_.problem; }
   Stats stats() const;
 
  private:
@@ -76,10 +91,13 @@ class SdlRealtimeFrontend final : public RealtimeFrontend {
   void Close();
   void Finish();
 
-  // SDL's video and events, for as long as the front end lives.
+  // SDL's video and events, for as long as the front end lives, if there
+  // is a display.
   struct Video {
     Video();
     ~Video();
+    bool ok = false;
+    std::string problem;  // why there is no display
   };
 
   SdlOptions options_;
@@ -110,7 +128,8 @@ class SdlRealtimeFrontend final : public RealtimeFrontend {
 
   mutable std::mutex stats_mutex_;
   std::string renderer_;
-  uint64_t presented_ = 0;
+  uint64_t presented_ = 0, shown_ = 0, unchanged_ = 0;
+  std::chrono::steady_clock::time_point first_present_;
   RunningStats present_interval_ms_;
   std::chrono::steady_clock::time_point last_present_;
 };
