@@ -1,6 +1,9 @@
 #include "host/headless_frontend.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "host/png_writer.h"
 
@@ -23,10 +26,20 @@ void HeadlessFrontend::OnFrame(const pc::DisplayFrame& frame) {
   if (!all_frames_ && !frames_.count(frame.number)) return;
   char name[32];
   std::snprintf(name, sizeof name, "/frame-%06llu.png", (unsigned long long)frame.number);
-  if (!WritePng(png_dir_ + name, frame.rgb, 320, 200)) {
-    std::fprintf(stderr, "kalvorendium: cannot write %s%s\n", png_dir_.c_str(), name);
+  const std::string path = png_dir_ + name;
+  // A frame identical to the one written last is the same file: copied,
+  // not encoded again.
+  std::error_code error;
+  const bool same = !last_png_.empty() && std::equal(frame.rgb, frame.rgb + last_rgb_.size(), last_rgb_.begin());
+  if (same && std::filesystem::copy_file(last_png_, path, std::filesystem::copy_options::overwrite_existing, error))
+    return;
+  if (!WritePng(path, frame.rgb, 320, 200)) {
+    std::fprintf(stderr, "kalvorendium: cannot write %s\n", path.c_str());
     png_dir_.clear();
+    return;
   }
+  last_rgb_.assign(frame.rgb, frame.rgb + last_rgb_.size());
+  last_png_ = path;
 }
 
 void HeadlessFrontend::OnAudio(const int16_t* samples, size_t count) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "pc/core/frontend.h"
 #include "pc/sound/wav_writer.h"
@@ -29,6 +30,8 @@ class HeadlessFrontend : public pc::Frontend {
   std::string png_dir_;
   std::set<uint64_t> frames_;
   bool all_frames_;
+  std::vector<uint8_t> last_rgb_ = std::vector<uint8_t>(320 * 200 * 3);  // the frame last encoded
+  std::string last_png_;                                                 // and its file
   std::unique_ptr<pc::WavWriter> wav_;
   bool ok_ = true;
 };
