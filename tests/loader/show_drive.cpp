@@ -182,14 +182,14 @@ bool ShowRun::MachineAsBefore() const {
 
 // --- ShowDrive -----------------------------------------------------------------
 
-ShowDrive::ShowDrive() {
+ShowDrive::ShowDrive(PartFiles parts) {
   dir_ = fs::temp_directory_path() /
          ("kv-loader-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
   fs::remove_all(dir_);
   fs::create_directories(dir_);
   fs::copy_file(fs::path(KV_SHOW_DIR) / "!KV.EXE", dir_ / "!KV.EXE");
-  for (int d = 0; d < 5; ++d)
-    fs::copy_file(fs::path(KV_STANDINS) / PartFile(d), dir_ / PartFile(d));
+  fs::path from = parts == PartFiles::Show ? fs::path(KV_SHOW_DIR) : fs::path(KV_STANDINS);
+  for (int d = 0; d < 5; ++d) fs::copy_file(from / PartFile(d), dir_ / PartFile(d));
 }
 
 ShowDrive::~ShowDrive() { fs::remove_all(dir_); }

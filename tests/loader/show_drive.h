@@ -101,10 +101,16 @@ struct ShowRun {
   bool MachineAsBefore() const;
 };
 
-// A scratch DOS directory with !KV.EXE and the five report stand-ins.
+// Which part files a ShowDrive holds beside !KV.EXE.
+enum class PartFiles {
+  ReportStandins,  // the stand-ins that report what they find
+  Show,            // the show's own part files
+};
+
+// A scratch DOS directory with !KV.EXE and five part files.
 class ShowDrive {
  public:
-  ShowDrive();
+  explicit ShowDrive(PartFiles parts = PartFiles::ReportStandins);
   ~ShowDrive();
   ShowDrive(const ShowDrive&) = delete;
   ShowDrive& operator=(const ShowDrive&) = delete;
