@@ -46,43 +46,35 @@ inline uint32_t BlendPixel(uint32_t a, uint32_t b, uint32_t w) {
   return even | odd;
 }
 
-// The same over whole rows, byte by byte, 16 bytes at a time where the
-// processor has SSE2 (every x86-64 has).
-void BlendRow(const uint32_t* a, const uint32_t* b, uint32_t w, uint32_t* out, int n) {
-  const auto* pa = reinterpret_cast<const uint8_t*>(a);
-  const auto* pb = reinterpret_cast<const uint8_t*>(b);
-  auto* po = reinterpret_cast<uint8_t*>(out);
-  const uint16_t wb = uint16_t(w), wa = uint16_t(256 - w);
-  const size_t bytes = size_t(n) * 4;
-  size_t i = 0;
-#if defined(__SSE2__)
-  // 255 * (256 - w) + 255 * w fits 16 bits.
-  const __m128i va = _mm_set1_epi16(short(wa)), vb = _mm_set1_epi16(short(wb)), zero = _mm_setzero_si128();
-  for (; i + 16 <= bytes; i += 16) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pa + i));
-    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pb + i));
-    const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(x, zero), va),
-                                     _mm_mullo_epi16(_mm_unpacklo_epi8(y, zero), vb));
-    const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(x, zero), va),
-                                     _mm_mullo_epi16(_mm_unpackhi_epi8(y, zero), vb));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(po + i),
-                     _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8)));
-  }
-#endif
-  for (; i < bytes; ++i) po[i] = uint8_t((pa[i] * wa + pb[i] * wb) >> 8);
-}
-
-// Copies a finished row out to the window's pixels. Where SSE2 is there,
+// Rows a and b blended byte by byte in the proportion (256 - w) : w,
+// stored to dst. Where SSE2 is there (every x86-64), 16 bytes at a time
 // with streaming stores: the window's pixels are read next by the window
-// system, not by us, so they need not pass through this core's cache.
-void StoreRow(uint32_t* dst, const uint32_t* src, int n) {
+// system, not by this core, so they need not pass through its cache.
+// w = 0 stores a as it is.
+void StoreRow(uint32_t* dst, const uint32_t* a, const uint32_t* b, uint32_t w, int n) {
+  const uint16_t wb = uint16_t(w), wa = uint16_t(256 - w);
   int i = 0;
 #if defined(__SSE2__)
-  for (; i < n && (reinterpret_cast<uintptr_t>(dst + i) & 15); ++i) dst[i] = src[i];
-  for (; i + 4 <= n; i += 4)
-    _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+  for (; i < n && (reinterpret_cast<uintptr_t>(dst + i) & 15); ++i) dst[i] = w ? BlendPixel(a[i], b[i], w) : a[i];
+  if (w == 0) {
+    for (; i + 4 <= n; i += 4)
+      _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)));
+  } else {
+    // 255 * (256 - w) + 255 * w fits 16 bits.
+    const __m128i va = _mm_set1_epi16(short(wa)), vb = _mm_set1_epi16(short(wb)), zero = _mm_setzero_si128();
+    for (; i + 4 <= n; i += 4) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+      const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(x, zero), va),
+                                       _mm_mullo_epi16(_mm_unpacklo_epi8(y, zero), vb));
+      const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(x, zero), va),
+                                       _mm_mullo_epi16(_mm_unpackhi_epi8(y, zero), vb));
+      _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i),
+                       _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8)));
+    }
+  }
 #endif
-  for (; i < n; ++i) dst[i] = src[i];
+  for (; i < n; ++i) dst[i] = w ? BlendPixel(a[i], b[i], w) : a[i];
 }
 
 }  // namespace
@@ -157,7 +149,6 @@ void PictureScaler::Draw(const uint8_t* rgb, uint8_t* pixels, int pitch, const P
     channel_[2][v] = v << layout.blue_shift;
   }
   const uint32_t black = layout.opaque;
-  blended_.resize(size_t(rect_.w));
   for (int y = 0; y < height_; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(pixels + size_t(y) * size_t(pitch));
     const int py = y - rect_.y;
@@ -169,11 +160,7 @@ void PictureScaler::Draw(const uint8_t* rgb, uint8_t* pixels, int pitch, const P
     std::fill(row + rect_.x + rect_.w, row + width_, black);
     const Tap& t = rows_[size_t(py)];
     const uint32_t* a = Widened(rgb, t.first);
-    if (t.weight) {
-      BlendRow(a, Widened(rgb, t.second), t.weight, blended_.data(), rect_.w);
-      a = blended_.data();
-    }
-    StoreRow(row + rect_.x, a, rect_.w);
+    StoreRow(row + rect_.x, a, t.weight ? Widened(rgb, t.second) : a, t.weight, rect_.w);
   }
 #if defined(__SSE2__)
   _mm_sfence();  // the streamed rows are in memory before the window system is told

@@ -62,7 +62,6 @@ class PictureScaler {
   int whole_columns_ = 0;              // screen pixels a picture pixel, when whole
   uint32_t channel_[3][256] = {};      // R, G, B values in the output's format
   std::vector<uint32_t> converted_;    // one picture row in the output's format
-  std::vector<uint32_t> blended_;      // a row blended from two
   std::vector<uint32_t> widened_[2];   // two picture rows at the output's width
   int widened_row_[2] = {-1, -1};
   int next_slot_ = 0;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -15,8 +16,12 @@ namespace host {
 namespace {
 
 // The longest the loop waits without news: only a safety net, every
-// frame and event wakes it.
+// frame wakes it.
 constexpr int kLoopWaitMs = 250;
+// While the window is shown, how often at least its events are looked at:
+// frames come every 14 ms and wake the loop anyway; waking it through SDL's
+// own event queue instead would cost a round trip to the X server a frame.
+constexpr int kWindowEventsMs = 8;
 
 }  // namespace
 
@@ -69,7 +74,7 @@ std::string NoDisplayMessage(const std::string& problem) {
 }
 
 SdlRealtimeFrontend::SdlRealtimeFrontend(const SdlOptions& options)
-    : options_(options), has_audio_(audio_.open()), wake_event_(SDL_RegisterEvents(1)) {}
+    : options_(options), has_audio_(audio_.open()) {}
 
 SdlRealtimeFrontend::~SdlRealtimeFrontend() {
   Finish();
@@ -100,11 +105,6 @@ void SdlRealtimeFrontend::Wake() {
     woken_ = true;
   }
   wake_cv_.notify_one();
-  if (window_shown_ && !event_pending_.exchange(true)) {
-    SDL_Event e{};
-    e.type = wake_event_;
-    SDL_PushEvent(&e);
-  }
 }
 
 // --- Main thread ---------------------------------------------------------
@@ -124,29 +124,19 @@ void SdlRealtimeFrontend::Start(pc::HostInput& input) {
 
 bool SdlRealtimeFrontend::PumpOnce(int timeout_ms) {
   int wait = frames_.HasNew() || redraw_ || ended_ ? 0 : timeout_ms;
-  SDL_Event e;
-  if (window_shown_) {
-    if (SDL_WaitEventTimeout(&e, wait)) {
-      Handle(e);
-      while (SDL_PollEvent(&e)) Handle(e);
-    }
-  } else {
-    {
-      std::unique_lock<std::mutex> lock(wake_mutex_);
-      wake_cv_.wait_for(lock, std::chrono::milliseconds(wait), [this] { return woken_; });
-      woken_ = false;
-    }
-    while (SDL_PollEvent(&e)) Handle(e);
+  if (window_shown_) wait = std::min(wait, kWindowEventsMs);
+  {
+    std::unique_lock<std::mutex> lock(wake_mutex_);
+    wake_cv_.wait_for(lock, std::chrono::milliseconds(wait), [this] { return woken_; });
+    woken_ = false;
   }
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) Handle(e);
   ShowLatest();
   return !ended_;
 }
 
 void SdlRealtimeFrontend::Handle(const SDL_Event& e) {
-  if (e.type == wake_event_) {
-    event_pending_ = false;
-    return;
-  }
   switch (e.type) {
     case SDL_QUIT:
       Close();

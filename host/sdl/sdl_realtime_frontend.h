@@ -1,6 +1,7 @@
 // The real-time front end on SDL (see sdl_frontend.h). The machine's thread
 // calls the pc::Frontend methods; the main thread runs the loop, which
-// waits for window events or a new frame and shows the latest frame.
+// waits for a new frame (looking at the window's events at least every
+// 8 ms while it is shown) and shows the latest frame.
 #pragma once
 
 #include <SDL.h>
@@ -111,14 +112,11 @@ class SdlRealtimeFrontend final : public RealtimeFrontend {
   LatestFrame frames_;
   HeldFrame frame_;
 
-  // Waking the main thread: an SDL event while the window is shown (SDL
-  // then waits for window events), a condition variable before.
+  // Waking the main thread: a new frame, the machine's end.
   std::mutex wake_mutex_;
   std::condition_variable wake_cv_;
   bool woken_ = false;
   std::atomic<bool> window_shown_{false};
-  std::atomic<bool> event_pending_{false};
-  Uint32 wake_event_ = 0;
 
   std::atomic<bool> ended_{false};
   bool finished_ = false;
