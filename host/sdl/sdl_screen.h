@@ -1,9 +1,9 @@
 // The show's window. The 320x200 picture has the 4:3 shape of a VGA
 // monitor (each pixel 1.2 times as tall as wide) at any window size,
 // letterboxed in black, and stays sharp: whole-number enlargement with
-// nearest sampling, then linear filtering to the final size, which so only
-// ever blends one row or column of screen pixels at the edge between two
-// picture pixels.
+// nearest sampling, then linear filtering to the final size, which so
+// blends only the screen pixels at the edges between picture pixels (one
+// or two a picture pixel).
 //
 // Two ways to the window:
 // - the window surface: the CPU draws the picture at the window's size in
