@@ -54,7 +54,8 @@ std::unique_ptr<SdlScreen> SdlScreen::Open(const char* title, int width, int hei
     }
     s->path_name_ = "window surface";
   }
-  s->Present();
+  // The first Present shows the first picture (or black); nothing is
+  // presented before it, which would only delay it.
   return s;
 }
 
