@@ -1,30 +1,38 @@
 #include "host/headless_frontend.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
-#include "host/png_writer.h"
+#include "host/frame_png_writer.h"
+#include "host/runner_options.h"
+#include "pc/core/exit_events.h"
 
 namespace host {
 
-HeadlessFrontend::HeadlessFrontend(std::string png_dir, std::set<uint64_t> frames,
+HeadlessFrontend::HeadlessFrontend(std::string png_dir,
+                                   std::vector<std::pair<uint64_t, uint64_t>> frames,
                                    bool all_frames, const std::string& wav_path)
-    : png_dir_(std::move(png_dir)), frames_(std::move(frames)), all_frames_(all_frames) {
+    : png_dir_(std::move(png_dir)),
+      frames_(std::move(frames)),
+      all_frames_(all_frames),
+      wav_path_(wav_path) {
   if (!wav_path.empty()) {
-    wav_ = std::make_unique<pc::WavWriter>();
+    wav_ = std::make_unique<WavWriter>();
     if (!wav_->Open(wav_path)) {
-      std::fprintf(stderr, "kalvorendium: cannot write %s\n", wav_path.c_str());
-      ok_ = false;
+      failures_.push_back("cannot write " + wav_path + ": " + wav_->error());
+      wav_.reset();
     }
   }
 }
 
 void HeadlessFrontend::OnFrame(const pc::DisplayFrame& frame) {
   if (!frame.graphics || png_dir_.empty()) return;
-  if (!all_frames_ && !frames_.count(frame.number)) return;
-  char name[32];
+  if (!all_frames_ && !InFrameRanges(frames_, frame.number)) return;
+  char name[40];
   std::snprintf(name, sizeof name, "/frame-%06llu.png", (unsigned long long)frame.number);
   const std::string path = png_dir_ + name;
   // A frame identical to the one written last is the same file: copied,
@@ -33,9 +41,11 @@ void HeadlessFrontend::OnFrame(const pc::DisplayFrame& frame) {
   const bool same = !last_png_.empty() && std::equal(frame.rgb, frame.rgb + last_rgb_.size(), last_rgb_.begin());
   if (same && std::filesystem::copy_file(last_png_, path, std::filesystem::copy_options::overwrite_existing, error))
     return;
+  errno = 0;
   if (!WritePng(path, frame.rgb, 320, 200)) {
-    std::fprintf(stderr, "kalvorendium: cannot write %s\n", path.c_str());
-    png_dir_.clear();
+    std::string why = errno ? std::strerror(errno) : "the PNG could not be written";
+    failures_.push_back("cannot write " + path + ": " + why);
+    png_dir_.clear();  // one line, not one a frame
     return;
   }
   last_rgb_.assign(frame.rgb, frame.rgb + last_rgb_.size());
@@ -46,8 +56,14 @@ void HeadlessFrontend::OnAudio(const int16_t* samples, size_t count) {
   if (wav_) wav_->Write(samples, count);
 }
 
+void HeadlessFrontend::OnKeyWaitWithNothingToCome() {
+  throw pc::MachineStop{124, "the program waits for a key and the key script has no more keys"};
+}
+
 void HeadlessFrontend::OnMachineEnd() {
-  if (wav_ && !wav_->Close()) std::fprintf(stderr, "kalvorendium: writing the WAV file failed\n");
+  if (wav_ && !wav_->Close())
+    failures_.push_back("cannot write " + wav_path_ + ": " + wav_->error() + " (the file holds " +
+                        std::to_string(wav_->samples()) + " samples)");
   wav_.reset();
 }
 

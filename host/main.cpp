@@ -2,6 +2,7 @@
 // loader (or another program file) on it.
 #include <limits.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,11 +11,13 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "host/cp437.h"
 #include "host/headless_frontend.h"
-#include "host/options.h"
-#include "host/sdl/sdl_frontend.h"
+#include "host/key_script.h"
+#include "host/runner_options.h"
+#include "host/realtime_frontend.h"
 #include "host/terminal/ansi_screen.h"
 #include "host/terminal/terminal_session.h"
 #include "pc/core/exit_events.h"
@@ -36,10 +39,11 @@ std::string ShowDirectory(const char* argv0) {
 // plain lines for scripts.
 std::optional<host::TextScreen> FinalTextScreen(pc::Machine& m) {
   if (!m.TextMode()) return std::nullopt;
+  pc::TextScreen text = m.ReadTextScreen();
   host::TextScreen screen;
-  for (uint32_t i = 0; i < screen.cells.size(); ++i) screen.cells[i] = m.Peek(0xB8000 + i);
-  screen.cursor_col = m.Peek(0x450);
-  screen.cursor_row = m.Peek(0x451);
+  screen.cells = text.cells;
+  screen.cursor_col = text.cursor_col;
+  screen.cursor_row = text.cursor_row;
   return screen;
 }
 
@@ -59,6 +63,23 @@ void PrintTextScreen(pc::Machine& m) {
   std::fflush(stdout);
 }
 
+// DOS's console output: the runner's standard output.
+class StdoutConsole final : public pc::ConsoleOutput {
+ public:
+  size_t Write(const char* data, size_t n) override {
+    size_t done = 0;
+    while (done < n) {
+      ssize_t w = ::write(STDOUT_FILENO, data + done, n - done);
+      if (w <= 0) break;  // a full disk: DOS reports fewer bytes written
+      done += size_t(w);
+    }
+    return done;
+  }
+};
+
+// An output file that could not be written.
+constexpr int kOutputFailedStatus = 74;
+
 struct Outcome {
   int status = 0;
   std::string message;
@@ -66,6 +87,7 @@ struct Outcome {
 
 // Runs the machine to its end: the program's exit code, or the stop's
 // status and message.
+// DOS puts a blank before the arguments in the command tail.
 Outcome RunMachine(pc::Machine& machine, const host::RunnerOptions& options) {
   std::string tail = options.tail.empty() ? std::string() : " " + options.tail;
   try {
@@ -77,15 +99,37 @@ Outcome RunMachine(pc::Machine& machine, const host::RunnerOptions& options) {
   }
 }
 
-int Finish(pc::Machine& machine, const Outcome& outcome, bool screen_shown_live) {
+// The text screen, the stop's message, the key events that never fired
+// and every output that failed; an output failure makes the status
+// non-zero.
+int Finish(pc::Machine& machine, const Outcome& outcome, bool screen_shown_live,
+           const host::KeyScript& keys, const host::RunnerOptions& options,
+           std::vector<std::string> failures) {
   if (!screen_shown_live) PrintTextScreen(machine);
   if (!outcome.message.empty()) std::fprintf(stderr, "kalvorendium: %s\n", outcome.message.c_str());
-  return outcome.status;
+  std::vector<std::string> unfired = keys.Unfired();
+  if (!unfired.empty()) {
+    std::string list;
+    for (const std::string& k : unfired) list += (list.empty() ? "" : ", ") + k;
+    std::fprintf(stderr, "kalvorendium: key events that never fired: %s\n", list.c_str());
+  }
+  if (machine.trace().enabled() || machine.trace().failed()) {
+    if (!machine.trace().Close()) {
+      failures.push_back("cannot write " + options.trace_path + ": " + machine.trace().error());
+      // A cut trace is not left pretending to be whole (a device stays).
+      struct stat st;
+      if (::stat(options.trace_path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        std::remove(options.trace_path.c_str());
+    }
+  }
+  for (const std::string& f : failures) std::fprintf(stderr, "kalvorendium: %s\n", f.c_str());
+  return failures.empty() || outcome.status != 0 ? outcome.status : kOutputFailedStatus;
 }
 
 bool OpenTrace(pc::Machine& machine, const host::RunnerOptions& options) {
   if (options.trace_path.empty() || machine.trace().Open(options.trace_path)) return true;
-  std::fprintf(stderr, "kalvorendium: cannot write %s\n", options.trace_path.c_str());
+  std::fprintf(stderr, "kalvorendium: cannot write %s: %s\n", options.trace_path.c_str(),
+               machine.trace().error().c_str());
   return false;
 }
 
@@ -98,8 +142,10 @@ int RunRealtime(host::RunnerOptions& options) {
     std::fprintf(stderr, "kalvorendium: cannot start the real-time front end: %s\n", problem.c_str());
     return 2;
   }
-  options.machine.realtime = true;
   pc::Machine machine(options.machine, frontend.get());
+  StdoutConsole console;
+  machine.SetConsoleOutput(&console);
+  host::KeyScript keys(machine, options.keys);
   if (!OpenTrace(machine, options)) return 2;
   Outcome outcome;
   std::thread worker([&] { outcome = RunMachine(machine, options); });
@@ -107,7 +153,7 @@ int RunRealtime(host::RunnerOptions& options) {
   worker.join();
   auto final_screen = FinalTextScreen(machine);
   bool live = frontend->LeaveTerminal(final_screen ? &*final_screen : nullptr);
-  return Finish(machine, outcome, live);
+  return Finish(machine, outcome, live, keys, options, {});
 }
 
 }  // namespace
@@ -116,7 +162,8 @@ int main(int argc, char** argv) {
   std::string error;
   auto options = host::ParseOptions(argc, argv, ShowDirectory(argv[0]), error);
   if (!options) {
-    std::fprintf(stderr, "kalvorendium: %s\n%s", error.c_str(), host::UsageText());
+    // One line; --help lists the options.
+    std::fprintf(stderr, "kalvorendium: %s (--help lists the options)\n", error.c_str());
     return 2;
   }
   if (options->help) {
@@ -127,8 +174,15 @@ int main(int argc, char** argv) {
 
   host::HeadlessFrontend frontend(options->png_dir, options->png_frames, options->png_all,
                                   options->wav_path);
-  if (!frontend.ok()) return 2;
+  if (!frontend.ok()) {
+    std::fprintf(stderr, "kalvorendium: %s\n", frontend.failures().front().c_str());
+    return 2;
+  }
   pc::Machine machine(options->machine, &frontend);
+  StdoutConsole console;
+  machine.SetConsoleOutput(&console);
+  host::KeyScript keys(machine, options->keys);
   if (!OpenTrace(machine, *options)) return 2;
-  return Finish(machine, RunMachine(machine, *options), false);
+  Outcome outcome = RunMachine(machine, *options);
+  return Finish(machine, outcome, false, keys, *options, frontend.failures());
 }

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/options.h"
+#include "host/runner_options.h"
 #include "pc/core/exit_events.h"
 #include "pc/core/frontend.h"
 #include "pc/core/machine.h"
@@ -155,9 +155,10 @@ void ShowDir::SetExitCode(int digit, int code) {
 
 ShowResult ShowDir::Run(const std::string& keys, pc::MachineOptions o, const std::string& program) const {
   o.drive = dir_.string();
+  std::vector<host::KeyEvent> key_events;
   if (!keys.empty()) {
     std::string error;
-    EXPECT_TRUE(host::ParseKeyScript(keys, o.keys, error)) << error;
+    EXPECT_TRUE(host::ParseKeyScript(keys, key_events, error)) << error;
   }
   fs::path trace = dir_.string() + ".trace";
   ShowResult r;
@@ -168,14 +169,17 @@ ShowResult ShowDir::Run(const std::string& keys, pc::MachineOptions o, const std
     pc::Machine m(o, &recorder);
     recorder.machine = &m;
     EXPECT_TRUE(m.trace().Open(trace.string()));
-    testing::internal::CaptureStdout();
+    pc::StringConsole console;
+    m.SetConsoleOutput(&console);
+    host::KeyScript script(m, key_events);
     try {
       r.code = m.Run(program, "");
     } catch (const pc::MachineStop& stop) {
       r.code = stop.status;
       r.stopped = true;
     }
-    r.out = testing::internal::GetCapturedStdout();
+    m.trace().Close();
+    r.out = console.text;
   }
   r.events = ParseTrace(trace);
   fs::remove(trace);

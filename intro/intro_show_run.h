@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/core/options.h"
+#include "pc/core/machine_options.h"
 
 namespace introtest {
 

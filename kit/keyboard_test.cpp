@@ -9,9 +9,8 @@
 namespace {
 
 TEST(Keyboard, DelReleasedAndIrqMask) {
-  pc::MachineOptions o;
-  o.keys.push_back(pc::KeyEventSpec{"", 1, 3, {0xD3}, "Del-"});
-  pc::Machine m(o);
+  pc::Machine m(pc::MachineOptions{});
+  m.ScheduleKeyEvent(3, {0xD3});  // Del released at frame 3
   bool before = true, after = false;
   uint8_t masked = 0, unmasked = 0;
   RunProgram(m, [&] {

@@ -52,20 +52,16 @@ Outcome Check(NotLoadedVariant variant, const std::function<void(pc::Machine&)>&
     CheckMailbox(variant);
     o.passed = true;
   };
-  if (stdout_to == Stdout::kCaptured) {
-    testing::internal::CaptureStdout();
-    o.code = RunProgram(m, body);
-    o.out = testing::internal::GetCapturedStdout();
-  } else {
-    std::fflush(stdout);
-    int saved = dup(1);
-    int full = open("/dev/full", O_WRONLY);
-    dup2(full, 1);
-    o.code = RunProgram(m, body);
-    dup2(saved, 1);
-    close(full);
-    close(saved);
-  }
+  // A console that takes nothing stands for a full disk.
+  struct FullConsole final : pc::ConsoleOutput {
+    size_t Write(const char*, size_t) override { return 0; }
+  } full;
+  pc::StringConsole captured;
+  m.SetConsoleOutput(stdout_to == Stdout::kCaptured ? static_cast<pc::ConsoleOutput*>(&captured)
+                                                    : &full);
+  o.code = RunProgram(m, body);
+  o.out = captured.text;
+  m.SetConsoleOutput(nullptr);
   return o;
 }
 
@@ -107,14 +103,13 @@ TEST(ReportNotLoaded, WordingAndWriteErrorPerProgram) {
 
 TEST(CheckMailbox, FromThePromptChangesNothingOnScreen) {
   pc::Machine m(pc::MachineOptions{});
-  std::vector<uint8_t> before(4000), after(4000);
-  Outcome o = Check(SecondPartNotLoaded, [&](pc::Machine& mm) {
-    for (uint32_t i = 0; i < 4000; ++i) before[i] = mm.Peek(0xB8000 + i);
-  }, Stdout::kCaptured, &m);
-  for (uint32_t i = 0; i < 4000; ++i) after[i] = m.Peek(0xB8000 + i);
+  pc::TextScreen before;
+  Outcome o = Check(SecondPartNotLoaded, [&](pc::Machine& mm) { before = mm.ReadTextScreen(); },
+                    Stdout::kCaptured, &m);
+  pc::TextScreen after = m.ReadTextScreen();
   EXPECT_EQ(o.out, kWithoutThen);
   EXPECT_EQ(m.bios().Mode(), 0x03);
-  EXPECT_EQ(after, before);
+  EXPECT_EQ(after.cells, before.cells);
 }
 
 void ReportMode93(pc::Regs& r) {

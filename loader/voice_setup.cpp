@@ -11,7 +11,7 @@
 #include "pc/rt/crt.h"
 #include "pc/rt/dos.h"
 #include "pc/rt/dos_calls.h"
-#include "pc/sound/driver_image_format.h"
+#include "pc/api/voice_driver_image.h"
 
 namespace loader {
 namespace {

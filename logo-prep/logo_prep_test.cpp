@@ -17,6 +17,7 @@
 #include "kit/ports.h"
 #include "kit/test_program.h"
 #include "kit/vga_registers.h"
+#include "host/key_script.h"
 #include "kv_data_logo_prep.h"
 #include "pc/core/machine.h"
 #include "pc/rt/dos.h"
@@ -88,7 +89,8 @@ struct Snapshot {
     for (int i = 0; i < 16; ++i) s.graphics[i] = v.GraphicsController(uint8_t(i));
     for (int i = 0; i < 32; ++i) s.crtc[i] = v.Crtc(uint8_t(i));
     s.dac = v.Dac();
-    for (uint32_t i = 0; i < 4000; ++i) s.text.push_back(m.Peek(0xB8000 + i));
+    const pc::TextScreen text = m.ReadTextScreen();
+    s.text.assign(text.cells.begin(), text.cells.end());
     v.LatchStartAddress();  // the screen as the next frame shows it
     s.screen.resize(320 * 200 * 3);
     v.ScanOut(s.screen.data());
@@ -134,12 +136,12 @@ struct PrepRun {
 
 enum class Stdout { kCaptured, kFullDisk };
 
-PrepRun RunLogoPrep(const Start& start, std::vector<pc::KeyEventSpec> keys = {},
+PrepRun RunLogoPrep(const Start& start, std::vector<host::KeyEvent> keys = {},
                     Stdout stdout_to = Stdout::kCaptured) {
   pc::MachineOptions o;
   o.drive = KV_SHOW_DIR;
-  o.keys = std::move(keys);
   pc::Machine m(o);
+  host::KeyScript script(m, std::move(keys));
   PrepRun run;
   auto body = [&] {
     if (start.mode13) EnterStripScreen(m, start);
@@ -148,25 +150,22 @@ PrepRun RunLogoPrep(const Start& start, std::vector<pc::KeyEventSpec> keys = {},
     run.exec = ExecPart(LogoPrepFileName.ptr());
     run.after = Snapshot::Of(m);
   };
-  if (stdout_to == Stdout::kCaptured) {
-    testing::internal::CaptureStdout();
-    RunProgram(m, body);
-    run.out = testing::internal::GetCapturedStdout();
-  } else {
-    std::fflush(stdout);
-    int saved = dup(1);
-    int full = open("/dev/full", O_WRONLY);
-    dup2(full, 1);
-    RunProgram(m, body);
-    dup2(saved, 1);
-    close(full);
-    close(saved);
-  }
+  // A console that takes nothing stands for a full disk.
+  struct FullConsole final : pc::ConsoleOutput {
+    size_t Write(const char*, size_t) override { return 0; }
+  } full;
+  pc::StringConsole captured;
+  if (stdout_to == Stdout::kCaptured)
+    m.SetConsoleOutput(&captured);
+  else
+    m.SetConsoleOutput(&full);
+  RunProgram(m, body);
+  run.out = captured.text;
   return run;
 }
 
-pc::KeyEventSpec DelReleasedAtStart() {
-  pc::KeyEventSpec k;
+host::KeyEvent DelReleasedAtStart() {
+  host::KeyEvent k;
   k.after_exec = kLogoPrep;
   k.frame = 0;
   k.codes = {0xD3};

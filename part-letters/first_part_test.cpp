@@ -104,9 +104,10 @@ TEST(FirstPart, StartedFromTheDosPromptRefusesToRun) {
   pc::MachineOptions o;
   o.drive = KV_SHOW_DIR;
   pc::Machine m(o);
-  testing::internal::CaptureStdout();
+  pc::StringConsole console;
+  m.SetConsoleOutput(&console);
   int code = m.Run("!kv.{1}", "");
-  std::string out = testing::internal::GetCapturedStdout();
+  std::string out = console.text;
   EXPECT_EQ(code, 0);
   EXPECT_NE(out.find("Sorry Dude!\r\nthis file must be loaded by the original loader: !KV.EXE\r\n"), std::string::npos);
   EXPECT_NE(out.find("altough you used the loader then\r\n"), std::string::npos);

@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "host/options.h"
+#include "host/runner_options.h"
 #include "pc/core/exit_events.h"
 #include "pc/core/machine.h"
 
@@ -57,21 +57,25 @@ PartRun RunPart(const std::string& keys, uint64_t max_frames) {
   pc::MachineOptions o;
   o.drive = dir.string();
   o.max_frames = max_frames;
+  std::vector<host::KeyEvent> key_events;
   if (!keys.empty()) {
     std::string error;
-    EXPECT_TRUE(host::ParseKeyScript(keys, o.keys, error)) << error;
+    EXPECT_TRUE(host::ParseKeyScript(keys, key_events, error)) << error;
   }
   fs::path trace_path = dir.string() + ".trace";
   PartRun run;
   {
     pc::Machine m(o);
     EXPECT_TRUE(m.trace().Open(trace_path.string()));
-    testing::internal::CaptureStdout();
+    pc::StringConsole console;
+    m.SetConsoleOutput(&console);
+    host::KeyScript script(m, key_events);
     try {
       m.Run("!KV.EXE", "");
     } catch (const pc::MachineStop&) {
     }
-    run.out = testing::internal::GetCapturedStdout();
+    m.trace().Close();
+    run.out = console.text;
   }
 
   std::ifstream in(trace_path);

@@ -2,14 +2,19 @@
 // vectors DOS puts back, fresh globals, the console, the processor check,
 // retrace timing and a drawn picture in an unchained split-screen layout.
 #include <gtest/gtest.h>
+#include <dlfcn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "host/cp437.h"
+#include "host/key_script.h"
 #include "pc/core/exit_events.h"
 #include "pc/core/machine.h"
 #include "pc/rt/dos.h"
@@ -24,12 +29,15 @@ struct Result {
   std::string out;
 };
 
-Result RunProbe(const std::string& tail, pc::MachineOptions o = {}) {
+Result RunProbe(const std::string& tail, pc::MachineOptions o = {},
+                const std::vector<host::KeyEvent>& keys = {}) {
   if (o.drive.empty()) o.drive = KV_TEST_PROGRAMS;
   pc::Machine m(o);
-  testing::internal::CaptureStdout();
+  pc::StringConsole console;
+  m.SetConsoleOutput(&console);
+  host::KeyScript script(m, keys);
   int code = m.Run("PROBE.EXE", " " + tail);
-  return Result{code, testing::internal::GetCapturedStdout()};
+  return Result{code, console.text};
 }
 
 // A scratch DOS directory holding a copy of the probe.
@@ -88,9 +96,7 @@ TEST(Exec, VectorsComeBackFromThePsp) {
   pc::MachineOptions o;
   o.drive = KV_TEST_PROGRAMS;
   pc::Machine m(o);
-  testing::internal::CaptureStdout();
   m.Run("PROBE.EXE", " exec PROBE.EXE hook");
-  testing::internal::GetCapturedStdout();
   auto vec = [&](int n) { return m.Peek(n * 4 + 2) | (m.Peek(n * 4 + 3) << 8); };
   EXPECT_EQ(vec(0x23), 0xF000);
   EXPECT_EQ(vec(0x24), 0xF000);
@@ -124,13 +130,12 @@ TEST(Console, WritesWrapsAndScrolls) {
   o.drive = KV_TEST_PROGRAMS;
   pc::Machine m(o);
   m.Run("PROBE.EXE", " console");
-  uint8_t cells[4000];
-  for (int i = 0; i < 4000; ++i) cells[i] = m.Peek(0xB8000 + uint32_t(i));
+  pc::TextScreen screen = m.ReadTextScreen();
   // "last" on row 25 and its line end scrolled the screen by one row.
-  std::string lines = host::TextScreenLines(cells);
+  std::string lines = host::TextScreenLines(screen.cells.data());
   std::string want = "\n" + std::string(77, ' ') + "abc\nd\n" + std::string(20, '\n') + "last\n";
   EXPECT_EQ(lines, want);
-  EXPECT_EQ(cells[1], 0x07);  // the attribute found at the cursor
+  EXPECT_EQ(screen.Attribute(0, 0), 0x07);  // the attribute found at the cursor
 }
 
 // --- Retrace timing, with program code run directly on the machine ---
@@ -227,21 +232,12 @@ TEST(CriticalError, RetriedByTheProgramsHandler) {
 }
 
 TEST(Keys, ScriptedKeysReachPort60) {
-  pc::MachineOptions o;
-  std::string error;
   // Press and release of Space, then the grey Del: E0h first and its code
   // 1 ms later, so a read right at the retrace start still finds E0h.
-  auto add = [&](uint64_t frame, std::vector<uint8_t> codes) {
-    pc::KeyEventSpec k;
-    k.frame = frame;
-    k.codes = std::move(codes);
-    o.keys.push_back(k);
-  };
-  add(2, {0x39});
-  add(3, {0xB9});
-  add(5, {0xE0, 0x53});
-  add(6, {0xE0, 0xD3});
-  EXPECT_EQ(RunProbe("keys 7", o).out, "00 39 B9 B9 E0 E0 D3 \r\n");
+  std::vector<host::KeyEvent> keys;
+  std::string error;
+  ASSERT_TRUE(host::ParseKeyScript("2:Space+,3:Space-,5:Del+,6:Del-", keys, error)) << error;
+  EXPECT_EQ(RunProbe("keys 7", {}, keys).out, "00 39 B9 B9 E0 E0 D3 \r\n");
 }
 
 }  // namespace
@@ -271,14 +267,12 @@ TEST(Close, SendsDelReleaseThenStopsAfterTwoSeconds) {
   ClosingFrontend fe(10);
   pc::Machine m(o, &fe);
   fe.machine = &m;
-  testing::internal::CaptureStdout();
   try {
     m.Run("PROBE.EXE", " keys 1000");
     FAIL() << "a program that ignores Del must be stopped";
   } catch (const pc::MachineStop& stop) {
     EXPECT_EQ(stop.status, 0);
   }
-  testing::internal::GetCapturedStdout();
   EXPECT_EQ(m.keyboard().Port60(), 0xD3);
   // Closed in frame 10, stopped 2 s of machine time later.
   EXPECT_NEAR(double(m.Now()), 10.0 * double(pc::kFrame) + 2e9, double(pc::kFrame));
@@ -328,6 +322,149 @@ TEST(Poll, WorkBetweenTwoReadsIsNotAPoll) {
   // The sync of frame 0 ends at 2 scan lines; 40,000 bytes take 10 ms.
   pc::Nanos expected = 2 * pc::kScanLine + 40000 * pc::kVideoByteCost + pc::kPortAccessCost;
   EXPECT_NEAR(double(g_after_reads), double(expected), 2.0 * pc::kPortAccessCost);
+}
+
+}  // namespace
+
+// --- Wild programs and files that are no programs ---
+
+namespace {
+
+TEST(Fault, NoCodeAtTheTargetStopsTheMachineNamingIt) {
+  struct Case {
+    std::string tail;
+    std::string message;
+  } cases[] = {
+      // Vectors overwritten (a palette faded through a null pointer), then
+      // the exit call goes through the garbage vector.
+      {"wild", "PROBE.EXE: INT 21h through vector 3F3F:3F3F, where no code is"},
+      {"exec PROBE.EXE wild", "PROBE.EXE: INT 21h through vector 3F3F:3F3F, where no code is"},
+      // A handler of the program's own that swallows the exit call.
+      {"swallow", "PROBE.EXE: INT 21h AH=4Ch returned"},
+      {"farcall F000 9000", "PROBE.EXE: far call to F000:9000, where no code is"},
+      {"farcall A000 0010", "PROBE.EXE: far call to A000:0010, where no code is"},
+      {"farcall 0000 0000", "PROBE.EXE: far call to 0000:0000, where no code is"},
+  };
+  for (const Case& c : cases) {
+    pc::MachineOptions o;
+    o.drive = KV_TEST_PROGRAMS;
+    pc::Machine m(o);
+    try {
+      m.Run("PROBE.EXE", " " + c.tail);
+      ADD_FAILURE() << c.tail << ": expected a stop";
+    } catch (const pc::MachineStop& stop) {
+      EXPECT_EQ(stop.status, 1) << c.tail;
+      EXPECT_EQ(stop.message, c.message) << c.tail;
+    }
+  }
+  // Bytes in conventional memory that are no driver still answer FFFFh.
+  EXPECT_EQ(RunProbe("farcall 2000 0000").out, "ax FFFF\r\n");
+}
+
+TEST(Files, OnlyRegularFilesAreFilesAndNothingWaits) {
+  Drive drive;
+  ASSERT_EQ(::mkfifo((drive.dir / "FIFO.EXE").c_str(), 0644), 0);
+  fs::create_directory(drive.dir / "SUBDIR.EXE");
+  struct Case {
+    std::string tail, want;
+  } cases[] = {
+      {"exec FIFO.EXE", "error 5\r\n"},
+      {"open FIFO.EXE 0", "error 5\r\n"},
+      {"open FIFO.EXE 2", "error 5\r\n"},
+      {"exec SUBDIR.EXE", "error 5\r\n"},
+      {"open SUBDIR.EXE 0", "error 2\r\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RunProbe(c.tail, drive.options()).out, c.want) << c.tail;
+}
+
+// Installed for everyone: the drive's files belong to root, the show runs
+// as another user. DOS still sees a writable file; the host's refusal
+// comes at the write.
+TEST(Files, HostWriteRefusalIsAccessDeniedAtTheWrite) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as another user";
+  Drive drive;
+  std::ofstream(drive.dir / "DATA.DAT") << "x";
+  ::chmod((drive.dir / "DATA.DAT").c_str(), 0644);
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(out[0]);
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+    std::string all;
+    for (const char* tail : {"open DATA.DAT 0", "open DATA.DAT 2", "open DATA.DAT 1"})
+      all += RunProbe(tail, drive.options()).out;
+    (void)!::write(out[1], all.data(), all.size());
+    ::_exit(0);
+  }
+  ::close(out[1]);
+  std::string got;
+  char buf[256];
+  ssize_t n;
+  while ((n = ::read(out[0], buf, sizeof buf)) > 0) got.append(buf, size_t(n));
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(got, "open ok\r\nopen ok\r\nwrite error 5\r\nopen ok\r\nwrite error 5\r\n");
+}
+
+// Checks, when the running file is run a second time, that its private
+// copy is no file in the temporary directory.
+class TmpWatcher final : public pc::ProgramObserver {
+ public:
+  explicit TmpWatcher(fs::path dir) : dir_(std::move(dir)) {}
+  void OnExec(const std::string&) override {
+    if (!fs::is_empty(dir_)) ++files_seen;
+    ++execs;
+  }
+  int execs = 0, files_seen = 0;
+
+ private:
+  fs::path dir_;
+};
+
+TEST(Exec, ARunningFileRunsAgainWithoutATemporaryFile) {
+  fs::path tmp = fs::temp_directory_path() / ("kv-tmp-" + std::to_string(::getpid()));
+  fs::create_directories(tmp);
+  const char* old = std::getenv("TMPDIR");
+  std::string saved = old ? old : "";
+  ::setenv("TMPDIR", tmp.c_str(), 1);
+  pc::MachineOptions o;
+  o.drive = KV_TEST_PROGRAMS;
+  pc::Machine m(o);
+  pc::StringConsole console;
+  m.SetConsoleOutput(&console);
+  TmpWatcher watcher(tmp);
+  m.SetProgramObserver(&watcher);
+  m.Run("PROBE.EXE", " exec PROBE.EXE counter");
+  if (old) ::setenv("TMPDIR", saved.c_str(), 1); else ::unsetenv("TMPDIR");
+  EXPECT_EQ(console.text, "counter 1\r\nreturn 0000\r\n");
+  EXPECT_EQ(watcher.execs, 2);
+  EXPECT_EQ(watcher.files_seen, 0);
+  EXPECT_TRUE(fs::is_empty(tmp));
+  fs::remove_all(tmp);
+}
+
+TEST(Exec, ForeignSharedObjectsAreRefusedWithoutRunningThem) {
+  Drive drive;
+  fs::copy_file(fs::path(KV_TEST_PROGRAMS) / "FOREIGN.EXE", drive.dir / "FOREIGN.EXE");
+  Dl_info libc{};
+  ASSERT_NE(::dladdr(reinterpret_cast<void*>(&std::fputs), &libc), 0);
+  fs::create_symlink(libc.dli_fname, drive.dir / "LIBC.EXE");
+  fs::path mark = drive.dir / "MARK";
+  ::setenv("KV_FOREIGN_MARK", mark.c_str(), 1);
+  EXPECT_EQ(RunProbe("exec FOREIGN.EXE", drive.options()).out, "error 11\r\n");
+  EXPECT_EQ(RunProbe("exec LIBC.EXE", drive.options()).out, "error 11\r\n");
+  pc::Machine m(drive.options());
+  try {
+    m.Run("FOREIGN.EXE", "");
+    ADD_FAILURE() << "expected a stop";
+  } catch (const pc::MachineStop& stop) {
+    EXPECT_EQ(stop.message, "cannot run FOREIGN.EXE: not a program file of this machine");
+  }
+  ::unsetenv("KV_FOREIGN_MARK");
+  EXPECT_FALSE(fs::exists(mark)) << "the foreign object's code ran";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "host/sdl/sdl_frontend.h"
+#include "host/realtime_frontend.h"
 
 #include <stdexcept>
 

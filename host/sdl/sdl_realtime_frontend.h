@@ -1,4 +1,4 @@
-// The real-time front end on SDL (see sdl_frontend.h). The machine's thread
+// The real-time front end on SDL (see host/realtime_frontend.h). The machine's thread
 // calls the pc::Frontend methods; the main thread runs the loop, which
 // waits for a new frame (looking at the window's events at least every
 // 8 ms while it is shown) and shows the latest frame.
@@ -17,7 +17,7 @@
 #include "host/sdl/latest_frame.h"
 #include "host/sdl/running_stats.h"
 #include "host/sdl/sdl_audio_out.h"
-#include "host/sdl/sdl_frontend.h"
+#include "host/realtime_frontend.h"
 #include "host/sdl/sdl_screen.h"
 #include "host/sdl/waking_input.h"
 #include "host/sdl/wall_pacer.h"

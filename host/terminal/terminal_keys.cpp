@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "pc/core/key_names.h"
+#include "pc/bios/key_characters.h"
 
 namespace host {
 namespace {

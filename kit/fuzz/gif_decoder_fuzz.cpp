@@ -68,6 +68,7 @@ class SegmentMachine final : public pc::MachineInterface {
   void Interrupt(uint8_t n, pc::Regs&) override { Fail("interrupt", n); }
   void FarCall(pc::FarPtr target, pc::Regs&) override { Fail("far call", target.Linear()); }
   pc::FarPtr RegisterHandler(pc::NativeHandler) override { Fail("handler", 0); }
+  void Fault(const char* what) override { Fail(what, 0); }
 };
 
 SegmentMachine& Machine() {

@@ -90,6 +90,10 @@ class MachineInterface {
   // that registered it ends.
   virtual FarPtr RegisterHandler(NativeHandler fn) = 0;
 
+  // The program cannot go on (a service that ends it has returned): the
+  // machine stops with one line naming the program and `what`.
+  [[noreturn]] virtual void Fault(const char* what) = 0;
+
  protected:
   ~MachineInterface() = default;
 };
@@ -127,6 +131,18 @@ struct ProgramDesc {
   // by INT 21h AH=4Ch from anywhere (the machine then unwinds it).
   void (*main)(MachineInterface* machine, const ProgramLoad* load);
 };
+
+// Every program file carries this ELF note (in a PT_NOTE segment): DOS
+// recognises a program file of this machine from its bytes, before it
+// loads it; anything else is not run.
+struct ProgramNote {
+  uint32_t name_size = 13;
+  uint32_t desc_size = 4;
+  uint32_t type = 1;
+  char name[16] = {'K', 'A', 'L', 'V', 'O', 'R', 'E', 'N', 'D', 'I', 'U', 'M', 0, 0, 0, 0};
+  uint32_t abi = kProgramAbi;
+};
+constexpr const char* kProgramNoteSection = ".note.kalvorendium";
 
 // Every program file exports this function under C linkage.
 using ProgramEntryFn = const ProgramDesc* (*)();

@@ -1,7 +1,7 @@
 #include "pc/bios/bios.h"
 
 #include "pc/core/exit_events.h"
-#include "pc/core/key_names.h"
+#include "pc/bios/key_characters.h"
 #include "pc/core/machine.h"
 
 namespace pc {
@@ -92,8 +92,10 @@ void Bios::KeyboardService(Regs& r) {
     case 0x00:
     case 0x10:
       while (buffer_.empty()) {
-        if (!m_.options().realtime && !m_.keyboard().Pending())
-          throw MachineStop{124, "the program waits for a key and the key script has no more keys"};
+        if (!m_.keyboard().Pending()) {
+          if (!m_.frontend()) throw MachineStop{124, "the program waits for a key and none can come"};
+          m_.frontend()->OnKeyWaitWithNothingToCome();
+        }
         m_.IdleToNextEvent();
       }
       r.ax = buffer_.front();

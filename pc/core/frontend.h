@@ -41,6 +41,12 @@ class Frontend {
   // returns `target` at once.
   virtual Nanos Idle(Nanos now, Nanos target) = 0;
 
+  // A program waits for a key (BIOS INT 16h) and nothing the machine holds
+  // will bring one. A front end with a keyboard returns and the machine
+  // goes on waiting; one without throws a MachineStop with its reason.
+  // The default stops the machine.
+  virtual void OnKeyWaitWithNothingToCome();
+
   // The machine has ended (the last program returned or was stopped).
   virtual void OnMachineEnd() {}
 };

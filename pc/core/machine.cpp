@@ -1,11 +1,11 @@
 #include "pc/core/machine.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "pc/bios/bios.h"
 #include "pc/core/exit_events.h"
-#include "pc/core/key_names.h"
 #include "pc/dos/dos.h"
 #include "pc/sound/sound_system.h"
 
@@ -15,8 +15,13 @@ namespace {
 constexpr uint16_t kBiosSeg = 0xF000;
 constexpr uint16_t kBuiltinVectorBase = 0xE000;  // F000:E000+n is the built-in INT n
 constexpr uint16_t kHandlerBase = 0x1000;        // F000:1000+i is registered handler i
-constexpr uint16_t kStatusPort = 0x3DA;
-constexpr uint16_t kDacDataPort = 0x3C9;
+constexpr uint32_t kBiosDataEnd = 0x500;         // the vector table and the BIOS data area
+
+std::string Hex4(uint16_t v) {
+  char s[8];
+  std::snprintf(s, sizeof s, "%04X", v);
+  return s;
+}
 
 }  // namespace
 
@@ -29,6 +34,10 @@ Machine::Machine(MachineOptions options, Frontend* frontend)
   if (frontend_ && frontend_->WantsAudio())
     sink = [this](const int16_t* s, size_t n) { frontend_->OnAudio(s, n); };
   sound_ = std::make_unique<SoundSystem>(sound, *this, sink);
+  pic_.RegisterPorts(ports_);
+  keyboard_controller_.RegisterPorts(ports_);
+  vga_.RegisterPorts(ports_);
+  input_status_.RegisterPorts(ports_);
   rgb_.resize(size_t(Vga::kWidth) * Vga::kHeight * 3);
   next_sync_ = 0;
   next_display_ = kScanLine * kDisplayStartLine;
@@ -48,7 +57,7 @@ int Machine::Run(const std::string& program, const std::string& tail) {
   }
   bios_->Boot();
   dos_->Boot();
-  ScheduleKeys(std::string(), 1);  // the key events counted from boot
+  if (observer_) observer_->OnBoot();
   ProcessEvents();
   int code = 0;
   try {
@@ -69,29 +78,27 @@ int Machine::RunDescribed(const ProgramDesc* desc, const std::string& tail) {
 }
 
 void Machine::OnExec(const std::string& file) {
-  auto it = std::find_if(exec_counts_.begin(), exec_counts_.end(),
-                         [&](const auto& e) { return e.first == file; });
-  if (it == exec_counts_.end()) {
-    exec_counts_.emplace_back(file, 1);
-    it = exec_counts_.end() - 1;
-  } else {
-    ++it->second;
-  }
   trace_.Exec(file);
-  ScheduleKeys(file, it->second);
+  if (observer_) observer_->OnExec(file);
 }
 
-void Machine::ScheduleKeys(const std::string& file, int ordinal) {
-  for (const KeyEventSpec& k : options_.keys) {
-    if (k.after_exec != file || k.exec_ordinal != ordinal) continue;
-    // Key events fire at the vertical sync start of their frame.
-    uint64_t frame = frame_ + k.frame;
-    Nanos at = Nanos(frame) * kFrame;
-    if (at < now_) at = now_;
-    keyboard_.Schedule(at, k.codes.data(), int(k.codes.size()));
-  }
+void Machine::ScheduleKeyEvent(uint64_t frame, const std::vector<uint8_t>& codes) {
+  Nanos at = frame < uint64_t(kNever / kFrame) ? Nanos(frame) * kFrame : kNever;
+  if (at == kNever) return;  // beyond the end of time: never fires
+  if (at < now_) at = now_;
+  keyboard_.Schedule(at, codes.data(), int(codes.size()));
   next_event_ = std::min(next_event_, NextEventTime());
 }
+
+size_t Machine::ConsoleWrite(const char* data, size_t n) {
+  return console_ ? console_->Write(data, n) : n;
+}
+
+void Machine::Stop(const std::string& what) {
+  throw MachineStop{1, dos_->RunningName() + ": " + what};
+}
+
+void Machine::Fault(const char* what) { Stop(what); }
 
 // --- Time ----------------------------------------------------------------
 
@@ -141,7 +148,8 @@ void Machine::OnSyncStart(uint64_t frame) {
   vga_.LatchStartAddress();
   DrainHostInput();
   if (options_.max_frames && frame >= options_.max_frames)
-    throw MachineStop{124, "stopped after " + std::to_string(options_.max_frames) + " frames"};
+    throw MachineStop{124, "stopped after " + std::to_string(options_.max_frames) +
+                               (options_.max_frames == 1 ? " frame" : " frames")};
 }
 
 void Machine::OnDisplayStart() {
@@ -180,6 +188,15 @@ void Machine::IdleToNextEvent() {
 
 bool Machine::TextMode() const { return bios_->TextMode(); }
 
+TextScreen Machine::ReadTextScreen() const {
+  TextScreen s;
+  std::memcpy(s.cells.data(), &memory_[0xB8000], s.cells.size());
+  s.cursor_col = memory_[0x450];
+  s.cursor_row = memory_[0x451];
+  s.cursor_visible = bios_->CursorVisible();
+  return s;
+}
+
 void Machine::ScanOut(uint8_t* rgb) const { vga_.ScanOut(rgb); }
 
 // --- Keys ----------------------------------------------------------------
@@ -212,37 +229,14 @@ void Machine::DrainHostInput() {
 
 void Machine::DeliverKey(uint8_t code) {
   trace_.Key(code);
-  if (!(pic_mask_ & 0x02)) bios_->KeyboardInterrupt(code);
+  if (!pic_.Masked(1)) bios_->KeyboardInterrupt(code);
 }
 
 // --- Ports ---------------------------------------------------------------
 
-uint8_t Machine::PortRead(uint16_t port) {
-  switch (port) {
-    case kStatusPort: {
-      Nanos frame_start = next_sync_ - kFrame;
-      bool retrace = now_ - frame_start < kScanLine * kSyncLines;
-      return retrace ? 0x09 : 0x00;
-    }
-    case 0x60:
-      return keyboard_.Port60();
-    case 0x64:
-      return 0x14;
-    case 0x21:
-      return pic_mask_;
-    default:
-      if (Vga::HandlesPort(port)) return vga_.PortIn(port);
-      return 0xFF;
-  }
-}
-
-void Machine::PortWrite(uint16_t port, uint8_t value) {
-  ++write_epoch_;
-  if (port == 0x21) {
-    pic_mask_ = value;
-  } else if (Vga::HandlesPort(port)) {
-    vga_.PortOut(port, value);
-  }
+bool Machine::InVerticalRetrace() const {
+  Nanos frame_start = next_sync_ - kFrame;
+  return now_ - frame_start < kScanLine * kSyncLines;
 }
 
 bool Machine::IsPoll(uint16_t port, uint8_t value) {
@@ -260,12 +254,12 @@ bool Machine::IsPoll(uint16_t port, uint8_t value) {
 
 uint8_t Machine::In8(uint16_t port) {
   Charge(kPortAccessCost);
-  uint8_t v = PortRead(port);
-  if (port == kDacDataPort) {
-    ++write_epoch_;  // the read moves the DAC's read index
+  uint8_t v = ports_.Read(port);
+  if (ports_.ReadChangesState(port)) {
+    ++write_epoch_;
   } else if (IsPoll(port, v)) {
     IdleToNextEvent();
-    v = PortRead(port);
+    v = ports_.Read(port);
     IsPoll(port, v);  // the new answer, seen at the new time
   }
   return v;
@@ -273,21 +267,24 @@ uint8_t Machine::In8(uint16_t port) {
 
 uint16_t Machine::In16(uint16_t port) {
   Charge(kPortAccessCost);
-  uint8_t lo = PortRead(port);
-  uint8_t hi = PortRead(uint16_t(port + 1));
+  uint8_t lo = ports_.Read(port);
+  uint8_t hi = ports_.Read(uint16_t(port + 1));
   ++write_epoch_;
   return uint16_t(lo | (hi << 8));
 }
 
 void Machine::Out8(uint16_t port, uint8_t value) {
   Charge(kPortAccessCost);
-  PortWrite(port, value);
+  ++write_epoch_;
+  ports_.Write(port, value);
 }
 
 void Machine::Out16(uint16_t port, uint16_t value) {
   Charge(kPortAccessCost);
-  PortWrite(port, uint8_t(value));
-  PortWrite(uint16_t(port + 1), uint8_t(value >> 8));
+  ++write_epoch_;
+  ports_.Write(port, uint8_t(value));
+  ++write_epoch_;
+  ports_.Write(uint16_t(port + 1), uint8_t(value >> 8));
 }
 
 void Machine::DisableInterrupts() { flags_ &= uint16_t(~kInterruptFlag); }
@@ -428,19 +425,32 @@ void Machine::Interrupt(uint8_t n, Regs& regs) {
     }
     return;
   }
-  if (v.seg == kBiosSeg && v.off >= kHandlerBase && size_t(v.off - kHandlerBase) < handlers_.size()) {
-    const Handler& h = handlers_[v.off - kHandlerBase];
-    if (h.fn) h.fn(regs);
+  if (const Handler* h = HandlerAt(v)) {
+    // A handler whose program has ended does nothing (IRET).
+    if (h->fn) h->fn(regs);
+    return;
   }
+  Stop("INT " + Hex4(n).substr(2) + "h through vector " + Hex4(v.seg) + ":" + Hex4(v.off) +
+       ", where no code is");
+}
+
+const Machine::Handler* Machine::HandlerAt(FarPtr target) const {
+  if (target.seg != kBiosSeg || target.off < kHandlerBase) return nullptr;
+  size_t i = size_t(target.off - kHandlerBase);
+  return i < handlers_.size() ? &handlers_[i] : nullptr;
 }
 
 void Machine::FarCall(FarPtr target, Regs& regs) {
-  if (target.seg == kBiosSeg && target.off >= kHandlerBase &&
-      size_t(target.off - kHandlerBase) < handlers_.size()) {
-    const Handler& h = handlers_[target.off - kHandlerBase];
-    if (h.fn) h.fn(regs);
+  if (const Handler* h = HandlerAt(target)) {
+    if (h->fn) h->fn(regs);
     return;
   }
+  // The vector table and the BIOS data hold no code, the BIOS segment only
+  // the machine's own entry points, and nothing outside conventional
+  // memory can be called.
+  uint32_t linear = target.Linear();
+  if (linear < kBiosDataEnd || target.seg == kBiosSeg || linear >= ConventionalSize())
+    Stop("far call to " + Hex4(target.seg) + ":" + Hex4(target.off) + ", where no code is");
   uint16_t fn = regs.bx, ax = regs.ax, es = regs.es, di = regs.di;
   if (SoundSystem::IsDriverImage(*this, target.Linear()))
     sound_->DriverCall(regs, now_);

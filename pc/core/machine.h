@@ -1,7 +1,7 @@
-// The virtual PC: memory, ports, the VGA, keyboard, interrupt controller,
-// BIOS, DOS and the sound card on one clock. Programs reach it only through
-// MachineInterface; the runner and front ends through the rest of this
-// class.
+// The virtual PC: memory, the port bus, the VGA, keyboard, interrupt
+// controller, BIOS, DOS and the sound card on one clock. Programs reach it
+// only through MachineInterface; the runner and front ends through the rest
+// of this class.
 #pragma once
 
 #include <array>
@@ -15,14 +15,21 @@
 #include <vector>
 
 #include "pc/api/machine_interface.h"
+#include "pc/core/console_output.h"
 #include "pc/core/frontend.h"
 #include "pc/core/host_input.h"
+#include "pc/core/interrupt_controller.h"
 #include "pc/core/keyboard.h"
+#include "pc/core/keyboard_controller.h"
+#include "pc/core/machine_options.h"
 #include "pc/core/memory_bus.h"
-#include "pc/core/options.h"
+#include "pc/core/port_bus.h"
+#include "pc/core/program_observer.h"
+#include "pc/core/text_screen.h"
 #include "pc/core/time.h"
 #include "pc/core/trace.h"
 #include "pc/vga/vga.h"
+#include "pc/vga/vga_input_status.h"
 
 namespace pc {
 
@@ -59,6 +66,7 @@ class Machine final : public MachineInterface, public MemoryBus, public HostInpu
   void Interrupt(uint8_t n, Regs& regs) override;
   void FarCall(FarPtr target, Regs& regs) override;
   FarPtr RegisterHandler(NativeHandler fn) override;
+  [[noreturn]] void Fault(const char* what) override;
 
   // --- MemoryBus (the machine's own costless access) ---
   uint8_t Peek(uint32_t linear) override;
@@ -78,15 +86,31 @@ class Machine final : public MachineInterface, public MemoryBus, public HostInpu
   Dos& dos() { return *dos_; }
   const MachineOptions& options() const { return options_; }
   Trace& trace() { return trace_; }
+  Frontend* frontend() const { return frontend_; }
+  PortBus& ports() { return ports_; }
   bool TextMode() const;
-  uint8_t PicMask() const { return pic_mask_; }
+  // Page 0 of the text screen and the cursor, as the BIOS keeps them.
+  TextScreen ReadTextScreen() const;
+  uint8_t PicMask() const { return pic_.mask(); }
+
+  // DOS's console output goes to `console` (not owned; null drops it).
+  void SetConsoleOutput(ConsoleOutput* console) { console_ = console; }
+  size_t ConsoleWrite(const char* data, size_t n);
+  // Told of the boot and of every Exec (not owned; may be null).
+  void SetProgramObserver(ProgramObserver* observer) { observer_ = observer; }
+  // A key event (its codes 1 ms apart) at the vertical sync start of
+  // `frame`, or now if that has passed.
+  void ScheduleKeyEvent(uint64_t frame, const std::vector<uint8_t>& codes);
+  // Stops the machine: a program went where no code is (one line naming
+  // the program), exit status 1.
+  [[noreturn]] void Stop(const std::string& what);
   // The displayed frame as it would be taken now (graphics modes).
   void ScanOut(uint8_t* rgb) const;
 
   // Waits for the next machine event (a poll, a key wait): the clock jumps
   // to it (real time: the front end sleeps until then).
   void IdleToNextEvent();
-  // Schedules the scripted keys that count from the Exec of `file`.
+  // An Exec of `file` begins: traced, and the observer is told.
   void OnExec(const std::string& file);
 
   // Owner depth of registered handlers: DOS raises it at each Exec.
@@ -105,19 +129,23 @@ class Machine final : public MachineInterface, public MemoryBus, public HostInpu
   void OnDisplayStart();
   void DrainHostInput();
   void DeliverKey(uint8_t code);
-  uint8_t PortRead(uint16_t port);
-  void PortWrite(uint16_t port, uint8_t value);
+  bool InVerticalRetrace() const;
   bool VideoWindow(uint32_t linear) const { return linear >= 0xA0000 && linear < 0xB0000; }
   template <typename Fn>
   void VideoRun(uint32_t linear, uint32_t n, Fn fn);
-  void ScheduleKeys(const std::string& file, int ordinal);
 
   MachineOptions options_;
   Frontend* frontend_;
   std::vector<uint8_t> memory_;
   Vga vga_;
   Keyboard keyboard_;
+  PortBus ports_;
+  InterruptController pic_;
+  KeyboardController keyboard_controller_{keyboard_};
+  VgaInputStatus input_status_{[this] { return InVerticalRetrace(); }};
   Trace trace_;
+  ConsoleOutput* console_ = nullptr;
+  ProgramObserver* observer_ = nullptr;
   std::unique_ptr<Bios> bios_;
   std::unique_ptr<Dos> dos_;
   std::unique_ptr<SoundSystem> sound_;
@@ -128,7 +156,6 @@ class Machine final : public MachineInterface, public MemoryBus, public HostInpu
   Nanos next_sync_ = 0;      // start of the next vertical sync
   Nanos next_display_ = 0;   // start of the next frame's display
   uint16_t flags_ = 0x0202;
-  uint8_t pic_mask_ = 0xB8;  // IRQ1 unmasked at the DOS prompt
 
   // Poll detection: a port read that repeats that port's last answer, with
   // nothing written since and within a tight loop's time, means the program
@@ -151,9 +178,11 @@ class Machine final : public MachineInterface, public MemoryBus, public HostInpu
     int depth;
   };
   std::vector<Handler> handlers_;
+  // The handler slot at `target`, or null (its fn is null once its program
+  // has ended).
+  const Handler* HandlerAt(FarPtr target) const;
   int depth_ = 0;
 
-  std::vector<std::pair<std::string, int>> exec_counts_;
   std::vector<uint8_t> rgb_;
 
   std::mutex input_mutex_;

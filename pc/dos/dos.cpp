@@ -112,7 +112,7 @@ void Dos::Service(Regs& r) {
   switch (r.ah()) {
     case 0x02: {
       char c = char(r.dl());
-      (void)!::write(1, &c, 1);
+      m_.ConsoleWrite(&c, 1);
       break;
     }
     case 0x09: {
@@ -122,7 +122,7 @@ void Dos::Service(Regs& r) {
         if (c == '$') break;
         s += c;
       }
-      (void)!::write(1, s.data(), s.size());
+      m_.ConsoleWrite(s.data(), s.size());
       break;
     }
     case 0x19:
@@ -202,20 +202,39 @@ void Dos::Service(Regs& r) {
 
 // --- Files ------------------------------------------------------------------
 
+// The DOS view of a file (read-only from the owner's write bit) does not
+// depend on what this user may do with the host file: a file DOS may write
+// that the host will not let this user write is opened for reading, and a
+// write to it fails with access denied at the write.
 void Dos::Open(Regs& r) {
   std::string path = Resolve(ReadString(FarPtr{r.ds, r.dx}));
   struct stat st;
   if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return Fail(r, 2);
+  if (!S_ISREG(st.st_mode)) return Fail(r, 5);  // a FIFO, socket or device is no DOS file
   int mode = r.al() & 7;
   if (mode > 2) return Fail(r, 12);
   if (mode != 0 && !(st.st_mode & S_IWUSR)) return Fail(r, 5);  // read-only file
   if (mode != 1 && !(st.st_mode & S_IRUSR)) return Fail(r, 5);
-  int fd = ::open(path.c_str(), mode == 0 ? O_RDONLY : mode == 1 ? O_WRONLY : O_RDWR);
+  // Non-blocking, so that a file replaced by a FIFO since the stat cannot
+  // hang the open; checked again on the descriptor itself.
+  bool writable = mode != 0;
+  int fd = writable ? ::open(path.c_str(), (mode == 1 ? O_WRONLY : O_RDWR) | O_NONBLOCK | O_CLOEXEC) : -1;
+  if (fd < 0) {
+    writable = false;
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  }
+  if (fd < 0 && mode == 1) fd = ::open(path.c_str(), O_PATH | O_CLOEXEC);  // writes will fail
   if (fd < 0) return Fail(r, 5);
+  struct stat opened;
+  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    ::close(fd);
+    return Fail(r, 5);
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   size_t slot = 0;
   while (slot < files_.size() && files_[slot].fd >= 0) ++slot;
   if (slot == files_.size()) files_.push_back({});
-  files_[slot].fd = fd;
+  files_[slot] = OpenFile{fd, mode, writable};
   r.ax = uint16_t(slot + kFirstFileHandle);
 }
 
@@ -238,6 +257,7 @@ void Dos::ReadFile(Regs& r) {
     }
     return Fail(r, 6);
   }
+  if (files_[slot].mode == 1) return Fail(r, 5);  // opened for writing only
   std::vector<uint8_t> buf(r.cx);
   ssize_t n = ::read(files_[slot].fd, buf.data(), buf.size());
   if (n < 0) return Fail(r, 30);
@@ -248,14 +268,15 @@ void Dos::ReadFile(Regs& r) {
 void Dos::WriteFile(Regs& r) {
   std::vector<uint8_t> buf(r.cx);
   for (size_t i = 0; i < buf.size(); ++i) buf[i] = m_.Peek((FarPtr{r.ds, r.dx} + uint32_t(i)).Linear());
-  int fd;
-  if (r.bx == 1 || r.bx == 2) {
-    fd = r.bx;
-  } else {
-    size_t slot = size_t(r.bx) - kFirstFileHandle;
-    if (r.bx < kFirstFileHandle || slot >= files_.size() || files_[slot].fd < 0) return Fail(r, 6);
-    fd = files_[slot].fd;
+  if (r.bx == 1 || r.bx == 2) {  // standard output and error: the console
+    r.ax = uint16_t(m_.ConsoleWrite(reinterpret_cast<const char*>(buf.data()), buf.size()));
+    return;
   }
+  size_t slot = size_t(r.bx) - kFirstFileHandle;
+  if (r.bx < kFirstFileHandle || slot >= files_.size() || files_[slot].fd < 0) return Fail(r, 6);
+  const OpenFile& file = files_[slot];
+  if (file.mode == 0 || !file.host_writable) return Fail(r, 5);
+  int fd = file.fd;
   size_t done = 0;
   while (done < buf.size()) {
     ssize_t n = ::write(fd, buf.data() + done, buf.size() - done);

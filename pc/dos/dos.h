@@ -1,6 +1,7 @@
 // DOS: INT 21h services (vectors, files, memory, Exec and termination,
 // console output) over the machine, with program files in the current DOS
-// directory (a host directory; names match without regard to case).
+// directory (a host directory; names match without regard to case; only
+// regular files are files).
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,9 @@ class Machine;
 
 class Dos {
  public:
+  // The longest command tail: PSP:81h..FFh less the closing 0Dh.
+  static constexpr size_t kMaxCommandTail = 126;
+
   explicit Dos(Machine& machine);
   ~Dos();
 
@@ -29,11 +33,15 @@ class Dos {
   // The host path of a DOS file name in the current directory, or "".
   std::string Resolve(const std::string& dos_name) const;
   uint16_t CurrentPsp() const { return psp_; }
+  // The running program's name as its parent gave it ("DOS" at the prompt).
+  std::string RunningName() const { return running_.empty() ? "DOS" : running_.back(); }
   MemoryArena& arena() { return arena_; }
 
  private:
   struct OpenFile {
     int fd = -1;
+    int mode = 0;             // DOS access: 0 read, 1 write, 2 read/write
+    bool host_writable = false;  // the host let this user open it for writing
   };
 
   // Exec: 0 and the child's exit code in `code`, or a DOS error.
@@ -63,6 +71,7 @@ class Dos {
   size_t search_pos_ = 0;
   uint16_t search_attr_ = 0;
   const ProgramDesc* described_ = nullptr;
+  std::vector<std::string> running_;  // names of the programs running, innermost last
 };
 
 }  // namespace pc

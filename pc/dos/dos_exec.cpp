@@ -18,6 +18,16 @@ constexpr uint16_t kErrorFailOnInt24 = 83;
 
 uint32_t Paragraphs(uint32_t bytes) { return (bytes + kParagraph - 1) / kParagraph; }
 
+// Why the first program's name found no file in the DOS directory.
+std::string NotFoundReason(const std::string& drive, const std::string& name) {
+  struct stat st;
+  if (::stat(drive.c_str(), &st) != 0) return "the DOS directory " + drive + " does not exist";
+  if (!S_ISDIR(st.st_mode)) return "the DOS directory " + drive + " is not a directory";
+  if (name.find('/') != std::string::npos)
+    return "a DOS file name has no host path; give the directory with --drive";
+  return "file not found in " + drive;
+}
+
 FarPtr ReadFar(Machine& m, uint32_t a) {
   return FarPtr{uint16_t(m.Peek(a + 2) | (m.Peek(a + 3) << 8)),
                 uint16_t(m.Peek(a) | (m.Peek(a + 1) << 8))};
@@ -69,7 +79,7 @@ int Dos::Exec(const std::string& name, FarPtr param_block, uint8_t& code) {
   if (int error = RaiseLoadFaults()) return error;
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return 2;
-  if (!(st.st_mode & S_IRUSR) || S_ISDIR(st.st_mode)) return 5;
+  if (!(st.st_mode & S_IRUSR) || !S_ISREG(st.st_mode)) return 5;  // only regular files run
   ProgramFile file;
   if (int error = file.Open(path)) return error;
 
@@ -83,17 +93,24 @@ int Dos::Exec(const std::string& name, FarPtr param_block, uint8_t& code) {
 }
 
 int Dos::RunTop(const std::string& name, const std::string& tail_text) {
+  if (tail_text.size() > kMaxCommandTail)
+    throw MachineStop{2, "the command line is longer than DOS takes (" +
+                             std::to_string(kMaxCommandTail) + " characters)"};
   std::vector<uint8_t> tail(tail_text.begin(), tail_text.end());
-  if (tail.size() > 126) tail.resize(126);
   uint8_t code = 0;
   int error;
   if (described_) {
     error = RunProgram(*described_, described_->name, tail, code);
   } else {
     std::string path = Resolve(name);
-    if (path.empty()) throw MachineStop{1, "cannot run " + name + ": file not found"};
+    if (path.empty())
+      throw MachineStop{1, "cannot run " + name + ": " + NotFoundReason(m_.options().drive, name)};
     ProgramFile file;
-    if (file.Open(path)) throw MachineStop{1, "cannot run " + name + ": not a program file"};
+    if (int open_error = file.Open(path)) {
+      throw MachineStop{1, "cannot run " + name + ": " +
+                               (open_error == 11 ? "not a program file of this machine"
+                                                 : "DOS error " + std::to_string(open_error))};
+    }
     error = RunProgram(*file.desc(), name, tail, code);
   }
   if (error == 8) throw MachineStop{1, "cannot run " + name + ": not enough memory"};
@@ -146,6 +163,7 @@ int Dos::RunProgram(const ProgramDesc& desc, const std::string& display_name,
   dta_ = FarPtr{psp, 0x80};
   int depth = m_.depth() + 1;
   m_.set_depth(depth);
+  running_.push_back(display_name);
   m_.OnExec(display_name);
 
   auto finish = [&] {
@@ -155,6 +173,7 @@ int Dos::RunProgram(const ProgramDesc& desc, const std::string& display_name,
     arena_.FreeOwnedBy(psp);
     m_.EndHandlersOf(depth);
     m_.set_depth(depth - 1);
+    running_.pop_back();
     psp_ = parent_psp;
     dta_ = parent_dta;
   };

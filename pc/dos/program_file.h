@@ -11,18 +11,24 @@ namespace pc {
 
 class ProgramFile {
  public:
-  // DOS error: 0 on success, 11 (bad format) when the file is not a
-  // program of this machine.
-  // A file that is running already (a program that runs itself) is
-  // loaded from a private copy, so that each run has globals of its own.
+  // DOS error: 0 on success; 5 when the file is not a regular file or
+  // cannot be read; 11 (bad format) when its bytes are not a program of
+  // this machine (no code of such a file is run); 8 when no memory is
+  // left for a private copy.
+  // A file that is running already (a program that runs itself) is loaded
+  // from a private copy in memory, so that each run has globals of its own.
   int Open(const std::string& path);
   ~ProgramFile();
   const ProgramDesc* desc() const { return desc_; }
 
+  // Whether `bytes` (a whole file) are an ELF shared object carrying the
+  // program note.
+  static bool IsProgramImage(const std::string& bytes);
+
  private:
   void* handle_ = nullptr;
   std::string path_;
-  std::string copy_;
+  int copy_fd_ = -1;
   const ProgramDesc* desc_ = nullptr;
 };
 

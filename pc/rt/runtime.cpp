@@ -49,7 +49,8 @@ void Halt(uint8_t code) {
   Regs r;
   r.ax = uint16_t(0x4C00 | code);
   intr(0x21, r);
-  __builtin_unreachable();
+  // Only a handler of a program's own that swallows the call gets here.
+  Machine().Fault("INT 21h AH=4Ch returned");
 }
 
 uint16_t Random(uint16_t n) {

@@ -51,8 +51,6 @@ class AudioOutput {
   // k / 48,000 s < t. Nothing is delivered after.
   void Finish(Nanos t, std::deque<SoundBlaster::LevelChange>& changes);
 
-  // Output samples delivered so far.
-  uint64_t Delivered() const { return delivered_; }
   // Output samples that belong to machine times before t.
   static uint64_t SamplesBefore(Nanos t);
 

@@ -1,7 +1,7 @@
 #include "pc/sound/sound_system.h"
 
 #include "pc/sound/audio_output.h"
-#include "pc/sound/driver_image_format.h"
+#include "pc/api/voice_driver_image.h"
 #include "pc/sound/voice_driver.h"
 
 namespace pc {

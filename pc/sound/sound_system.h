@@ -1,10 +1,10 @@
 // The machine's sound: the emulated Sound Blaster (jumpers in SoundConfig,
-// pc/sound/sound_blaster.h), the voice driver that the loader's DriverArea
+// pc/sound/sound_blaster.h), the voice driver that a program's driver image
 // stands for, and the card's output as a 48,000 Hz 16-bit mono stream.
 //
 // The machine core calls:
 //  - IsDriverImage at a far call's target: if it holds the driver image's
-//    header (pc/sound/driver_image_format.h), DriverCall runs the call;
+//    header (pc/api/voice_driver_image.h), DriverCall runs the call;
 //    otherwise the machine answers AX = FFFFh itself.
 //  - NextEvent as one of its events (the end of the playing voice block,
 //    where the status word may fall), AdvanceTo(t) when it handles an

@@ -98,7 +98,7 @@ struct Rig {
     sound.DriverCall(r, now);
     return r.ax;
   }
-  // Set-up as the loader does it, on a card at 220h / IRQ 7.
+  // Set-up as a program does it, on a card at 220h / IRQ 7.
   uint16_t Ready(Nanos now = 0) {
     Call(kVoiceFnSetPort, 0x220, {}, now);
     Call(kVoiceFnSetIrq, 7, {}, now);

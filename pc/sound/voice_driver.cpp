@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "pc/sound/driver_image_format.h"
+#include "pc/api/voice_driver_image.h"
 #include "pc/sound/voc_format.h"
 
 namespace pc {

@@ -65,7 +65,6 @@ class VoiceDriver {
   // the status may fall), or kNever.
   Nanos NextEvent() const { return playing_ ? BlockEnd() : kNever; }
   bool Playing() const { return playing_; }
-  bool Initialised() const { return initialised_; }
 
  private:
   // A sound data block being played.

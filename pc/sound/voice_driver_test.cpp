@@ -1,7 +1,7 @@
 // The voice driver's calls, block walk and status word.
 #include <gtest/gtest.h>
 
-#include "pc/sound/driver_image_format.h"
+#include "pc/api/voice_driver_image.h"
 #include "pc/sound/sound_test_support.h"
 
 namespace pc::test {

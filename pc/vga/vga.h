@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+#include "pc/core/port_bus.h"
+
 namespace pc {
 
 class Vga {
@@ -24,8 +26,8 @@ class Vga {
   uint8_t ReadWindow(uint16_t offset) const;
   void WriteWindow(uint16_t offset, uint8_t value);
 
-  // Ports 3C0h-3CFh and 3D4h/3D5h (3DAh is the machine's).
-  static bool HandlesPort(uint16_t port);
+  // Ports 3C0h-3CFh and 3D4h/3D5h (3DAh is VgaInputStatus's).
+  void RegisterPorts(PortBus& bus);
   uint8_t PortIn(uint16_t port);
   void PortOut(uint16_t port, uint8_t value);
 

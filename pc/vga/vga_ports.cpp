@@ -3,7 +3,7 @@
 // register files here: what they mean is decided where they are used (the
 // CPU window in vga_memory.cpp, the picture in vga_scanout.cpp). The
 // attribute controller (3C0h/3C1h) and the other ports of the range are
-// accepted and ignored. 3DAh is the machine's (its retrace bit is timing).
+// accepted and ignored. 3DAh is the input status's (vga_input_status.cpp).
 #include "pc/vga/vga.h"
 
 namespace pc {
@@ -25,8 +25,13 @@ constexpr uint16_t kCrtcData = 0x3D5;
 
 }  // namespace
 
-bool Vga::HandlesPort(uint16_t port) {
-  return (port >= 0x3C0 && port <= 0x3CF) || port == kCrtcIndex || port == kCrtcData;
+void Vga::RegisterPorts(PortBus& bus) {
+  auto in = [this](uint16_t port) { return PortIn(port); };
+  auto out = [this](uint16_t port, uint8_t value) { PortOut(port, value); };
+  bus.Register(0x3C0, kDacData - 1, in, out);
+  bus.Register(kDacData, kDacData, in, out, true);  // a read moves the DAC's read index
+  bus.Register(kDacData + 1, 0x3CF, in, out);
+  bus.Register(kCrtcIndex, kCrtcData, in, out);
 }
 
 uint8_t Vga::PortIn(uint16_t port) {

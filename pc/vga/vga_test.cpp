@@ -158,12 +158,22 @@ TEST(VgaPorts, DataPortsReadBackTheRegisters) {
 }
 
 TEST(VgaPorts, PortRangeAndIgnoredPorts) {
-  EXPECT_TRUE(Vga::HandlesPort(0x3C0));
-  EXPECT_TRUE(Vga::HandlesPort(0x3CF));
-  EXPECT_TRUE(Vga::HandlesPort(0x3D4));
-  EXPECT_TRUE(Vga::HandlesPort(0x3D5));
-  EXPECT_FALSE(Vga::HandlesPort(0x3DA));
-  EXPECT_FALSE(Vga::HandlesPort(0x3BF));
+  {
+    // The card claims 3C0h-3CFh and 3D4h/3D5h on the bus, nothing else;
+    // only a read of the DAC data moves state.
+    Vga vga;
+    PortBus bus;
+    vga.RegisterPorts(bus);
+    bus.Write(0x3C4, 0x02);
+    bus.Write(0x3C5, 0x0F);
+    EXPECT_EQ(bus.Read(0x3C5), 0x0F);
+    bus.Write(0x3D4, 0x13);
+    bus.Write(0x3D5, 0x5A);
+    EXPECT_EQ(bus.Read(0x3D5), 0x5A);
+    for (uint16_t port : {0x3BF, 0x3D0, 0x3D6, 0x3DA}) EXPECT_EQ(bus.Read(port), 0xFF) << std::hex << port;
+    for (uint16_t port = 0x3C0; port <= 0x3D5; ++port)
+      EXPECT_EQ(bus.ReadChangesState(port), port == 0x3C9) << std::hex << port;
+  }
   Vga vga;
   vga.SetMode13();
   for (uint16_t port : {0x3C0, 0x3C1, 0x3CA, 0x3CD}) {

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "kit/mailbox.h"
-#include "pc/sound/driver_image_format.h"
+#include "pc/api/voice_driver_image.h"
 #include "tests/loader/show_drive.h"
 
 namespace loadertest {

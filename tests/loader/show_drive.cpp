@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/options.h"
+#include "host/runner_options.h"
 #include "kv_data_loader.h"
 #include "pc/bios/bios.h"
 #include "pc/core/exit_events.h"
@@ -211,9 +211,10 @@ void ShowDrive::SetExitCode(int digit, int code) {
 ShowRun ShowDrive::Run(const std::string& args, pc::MachineOptions o, const std::string& keys,
                        ChildWatcher* watcher) const {
   o.drive = dir_.string();
+  std::vector<host::KeyEvent> key_events;
   if (!keys.empty()) {
     std::string error;
-    EXPECT_TRUE(host::ParseKeyScript(keys, o.keys, error)) << error;
+    EXPECT_TRUE(host::ParseKeyScript(keys, key_events, error)) << error;
   }
   fs::path trace_path = dir_.string() + ".trace";
   ShowRun run;
@@ -221,14 +222,17 @@ ShowRun ShowDrive::Run(const std::string& args, pc::MachineOptions o, const std:
     pc::Machine m(o, watcher);
     if (watcher) watcher->Attach(&m);
     EXPECT_TRUE(m.trace().Open(trace_path.string()));
-    testing::internal::CaptureStdout();
+    pc::StringConsole console;
+    m.SetConsoleOutput(&console);
+    host::KeyScript script(m, key_events);
     try {
       run.code = m.Run("!KV.EXE", args.empty() ? std::string() : " " + args);
     } catch (const pc::MachineStop& stop) {
       run.code = stop.status;
       run.stopped = true;
     }
-    run.out = testing::internal::GetCapturedStdout();
+    m.trace().Close();
+    run.out = console.text;
     if (watcher) watcher->Attach(nullptr);
     run.text_mode = m.TextMode();
     run.video_mode = m.Peek(0x449);
@@ -237,9 +241,10 @@ ShowRun ShowDrive::Run(const std::string& args, pc::MachineOptions o, const std:
     for (uint32_t n = 0; n < 256; ++n)
       run.vectors[n] = uint32_t(m.Peek(n * 4 + 2) | m.Peek(n * 4 + 3) << 8) << 16 |
                        uint32_t(m.Peek(n * 4) | m.Peek(n * 4 + 1) << 8);
-    for (int r = 0; r < 25; ++r) {
+    pc::TextScreen screen = m.ReadTextScreen();
+    for (int r = 0; r < pc::TextScreen::kRows; ++r) {
       std::string row;
-      for (int c = 0; c < 80; ++c) row += char(m.Peek(0xB8000 + uint32_t(r * 80 + c) * 2));
+      for (int c = 0; c < pc::TextScreen::kColumns; ++c) row += char(screen.Char(r, c));
       run.screen.push_back(row);
     }
   }

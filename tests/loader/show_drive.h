@@ -14,7 +14,7 @@
 
 #include "pc/core/frontend.h"
 #include "pc/core/machine.h"
-#include "pc/core/options.h"
+#include "pc/core/machine_options.h"
 
 namespace loadertest {
 

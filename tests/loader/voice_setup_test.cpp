@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/sound/driver_image_format.h"
+#include "pc/api/voice_driver_image.h"
 #include "tests/loader/show_drive.h"
 
 namespace loadertest {

@@ -13,6 +13,11 @@
 //   console           text through the screen console
 //   flags             print FLAGS bits 12-15 after clearing them
 //   alloc N           allocate N paragraphs and print the segment or error
+//   open FILE MODE    open FILE with access MODE (0-2); unless MODE is 0,
+//                     write one byte; print each call's result
+//   wild              overwrite the vectors 00h-BFh with 3Fh bytes and end
+//   swallow           point INT 21h at a handler that does nothing and end
+//   farcall SEG OFF   far call SEG:OFF (hex) and print AX
 #include <cstdio>
 #include <string>
 
@@ -111,6 +116,31 @@ void Draw() {
   }
 }
 
+void OpenFile(const std::string& file, uint8_t mode) {
+  dos::FarPtr name = ExecParams.ptr() + 32;
+  for (size_t i = 0; i < file.size(); ++i) dos::pokeb(name + uint32_t(i), uint8_t(file[i]));
+  dos::pokeb(name + uint32_t(file.size()), 0);
+  uint16_t handle = 0;
+  if (uint16_t error = dos::Open(name, mode, handle)) {
+    Print("error " + std::to_string(error));
+    return;
+  }
+  Print("open ok");
+  if (mode != dos::OpenReadOnly) {
+    dos::Regs r;
+    r.ax = 0x4000;
+    r.bx = handle;
+    r.cx = 1;
+    r.ds = name.seg;
+    r.dx = name.off;
+    dos::intr(0x21, r);
+    Print(r.carry() ? "write error " + std::to_string(r.ax) : "write " + std::to_string(r.ax));
+  }
+  dos::Close(handle);
+}
+
+void Nothing(dos::Regs&) {}
+
 void Main() {
   std::string cmd = dos::ParamStr(1);
   if (cmd == "exit") dos::Halt(uint8_t(std::stoi(dos::ParamStr(2))));
@@ -163,6 +193,21 @@ void Main() {
     uint16_t error = dos::AllocateMemory(uint16_t(std::stoi(dos::ParamStr(2))), segment, &largest);
     Print(error ? "error " + std::to_string(error) + " largest " + std::to_string(largest)
                 : "segment " + Hex(segment));
+  } else if (cmd == "open") {
+    OpenFile(dos::ParamStr(2), uint8_t(std::stoi(dos::ParamStr(3))));
+  } else if (cmd == "wild") {
+    for (uint16_t i = 0; i < 0xC0 * 4; ++i) dos::pokeb(dos::MK_FP(0, i), 0x3F);
+    dos::Halt(0);
+  } else if (cmd == "swallow") {
+    dos::SetIntVec(0x21, dos::RegisterHandler(&Nothing));
+    dos::Halt(3);
+  } else if (cmd == "farcall") {
+    dos::Regs r;
+    r.ax = 0x1234;
+    dos::farcall(dos::MK_FP(uint16_t(std::stoul(dos::ParamStr(2), nullptr, 16)),
+                            uint16_t(std::stoul(dos::ParamStr(3), nullptr, 16))),
+                 r);
+    Print("ax " + Hex(r.ax));
   }
 }
 

@@ -1,4 +1,4 @@
-#include "host/png_writer.h"
+#include "host/frame_png_writer.h"
 
 #include <png.h>
 
@@ -14,6 +14,7 @@ bool WritePng(const std::string& path, const uint8_t* rgb, int width, int height
   if (!png || !info || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     std::fclose(f);
+    std::remove(path.c_str());
     return false;
   }
   png_init_io(png, f);
@@ -29,7 +30,10 @@ bool WritePng(const std::string& path, const uint8_t* rgb, int width, int height
     png_write_row(png, const_cast<png_bytep>(rgb + size_t(y) * size_t(width) * 3));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
+  bool ok = std::fflush(f) == 0 && !std::ferror(f);
+  if (std::fclose(f) != 0) ok = false;
+  if (!ok) std::remove(path.c_str());  // no cut picture left behind
+  return ok;
 }
 
 }  // namespace host

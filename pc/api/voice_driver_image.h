@@ -1,9 +1,8 @@
-// The built-in voice driver's image: the format of the 3,072 bytes that the
-// loader carries in its DriverArea. Data only, so that a build
-// tool can write the image: the header below at offset 0, every other byte
-// zero. The machine runs its own Sound Blaster driver for a far call whose
-// target holds this header (SoundSystem::IsDriverImage); it never executes
-// the bytes.
+// The voice driver's image: the format of the 3,072 bytes a program carries
+// to far-call the machine's Sound Blaster driver. Data only, so that a
+// program or a build tool can write the image: the header below at offset
+// 0, every other byte zero. The machine runs its own driver for a far call
+// whose target holds this header; it never executes the bytes.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +10,7 @@
 
 namespace pc {
 
-// The whole image, as the DriverArea holds it.
+// The whole image.
 inline constexpr size_t kDriverImageSize = 3072;
 
 // Names the driver and its version: "KVDRV-SB8 1.00" and two zero bytes.

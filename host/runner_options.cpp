@@ -1,18 +1,25 @@
-#include "host/options.h"
+#include "host/runner_options.h"
 
-#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <sstream>
 
-#include "pc/core/key_names.h"
+#include "host/strict_number.h"
 
 namespace host {
 namespace {
 
-bool ParseUint(const std::string& s, uint64_t& out, int base = 10) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  out = std::strtoull(s.c_str(), &end, base);
-  return end && *end == '\0';
+// The same file, when both exist, or the same path once made absolute.
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  std::error_code ea, eb;
+  auto pa = std::filesystem::weakly_canonical(std::filesystem::absolute(a), ea);
+  auto pb = std::filesystem::weakly_canonical(std::filesystem::absolute(b), eb);
+  return ea || eb ? a == b : pa == pb;
 }
 
 std::vector<std::string> Split(const std::string& s, char sep) {
@@ -28,23 +35,30 @@ bool ParseFrames(const std::string& list, RunnerOptions& o) {
     o.png_all = true;
     return true;
   }
-  for (const std::string& item : Split(list, ',')) {
+  std::vector<std::string> items = Split(list, ',');
+  if (items.empty()) return false;
+  for (const std::string& item : items) {
     auto dash = item.find('-');
     uint64_t a, b;
     if (dash == std::string::npos) {
-      if (!ParseUint(item, a)) return false;
-      o.png_frames.insert(a);
-    } else {
-      if (!ParseUint(item.substr(0, dash), a) || !ParseUint(item.substr(dash + 1), b) || b < a ||
-          b - a > 100000)
-        return false;
-      for (uint64_t f = a; f <= b; ++f) o.png_frames.insert(f);
+      if (!ParseStrict(item, 0, kMaxScriptFrame, a)) return false;
+      b = a;
+    } else if (!ParseStrict(item.substr(0, dash), 0, kMaxScriptFrame, a) ||
+               !ParseStrict(item.substr(dash + 1), a, kMaxScriptFrame, b)) {
+      return false;
     }
+    o.png_frames.emplace_back(a, b);
   }
   return true;
 }
 
 }  // namespace
+
+bool InFrameRanges(const std::vector<std::pair<uint64_t, uint64_t>>& ranges, uint64_t n) {
+  for (const auto& [first, last] : ranges)
+    if (n >= first && n <= last) return true;
+  return false;
+}
 
 const char* UsageText() {
   return "usage: kalvorendium [machine options] [ARGS...]\n"
@@ -74,69 +88,13 @@ const char* UsageText() {
          "  --help                this text\n";
 }
 
-bool ParseKeyScript(const std::string& script, std::vector<pc::KeyEventSpec>& out,
-                    std::string& error) {
-  for (const std::string& item : Split(script, ',')) {
-    if (item.empty()) continue;
-    pc::KeyEventSpec k;
-    std::string rest = item;
-    if (rest[0] == '@') {
-      auto plus = rest.find('+');
-      auto colon = rest.find(':');
-      if (plus == std::string::npos || colon == std::string::npos || plus > colon) {
-        error = "bad key event: " + item;
-        return false;
-      }
-      k.after_exec = rest.substr(1, plus - 1);
-      auto hash = k.after_exec.find('#');
-      if (hash != std::string::npos) {
-        uint64_t n;
-        if (!ParseUint(k.after_exec.substr(hash + 1), n) || n == 0) {
-          error = "bad key event: " + item;
-          return false;
-        }
-        k.exec_ordinal = int(n);
-        k.after_exec = k.after_exec.substr(0, hash);
-      }
-      rest = rest.substr(plus + 1);
-    } else {
-      k.after_exec = "";
-    }
-    auto colon = rest.find(':');
-    if (colon == std::string::npos || rest.size() < colon + 3) {
-      error = "bad key event: " + item;
-      return false;
-    }
-    if (!ParseUint(rest.substr(0, colon), k.frame)) {
-      error = "bad frame in key event: " + item;
-      return false;
-    }
-    std::string key = rest.substr(colon + 1);
-    char action = key.back();
-    key.pop_back();
-    if (action != '+' && action != '-') {
-      error = "key event needs + (press) or - (release): " + item;
-      return false;
-    }
-    k.codes = pc::KeyPressCodes(key);
-    if (k.codes.empty()) {
-      error = "unknown key: " + key;
-      return false;
-    }
-    if (action == '-') k.codes.back() |= 0x80;
-    k.name = item;
-    out.push_back(k);
-  }
-  return true;
-}
-
 std::optional<RunnerOptions> ParseOptions(int argc, char** argv, const std::string& show_dir,
                                           std::string& error) {
   RunnerOptions o;
   o.machine.drive = show_dir;
   int i = 1;
   auto value = [&](const std::string& name) -> std::optional<std::string> {
-    if (i + 1 >= argc) {
+    if (i + 1 >= argc || argv[i + 1][0] == '\0') {
       error = name + " needs a value";
       return std::nullopt;
     }
@@ -160,18 +118,26 @@ std::optional<RunnerOptions> ParseOptions(int argc, char** argv, const std::stri
       o.headless = true;
     } else if (a == "--max-frames") {
       auto v = value(a);
-      if (!v || !ParseUint(*v, n)) return fail("bad --max-frames");
+      if (!v || !ParseStrict(*v, 1, kMaxScriptFrame, n))
+        return fail("--max-frames takes a number of frames from 1 to " +
+                    std::to_string(kMaxScriptFrame));
       o.machine.max_frames = n;
     } else if (a == "--keys") {
       auto v = value(a);
-      if (!v || !ParseKeyScript(*v, o.machine.keys, error)) return std::nullopt;
+      if (!v || !ParseKeyScript(*v, o.keys, error)) return std::nullopt;
     } else if (a == "--png") {
       auto v = value(a);
       if (!v) return std::nullopt;
+      struct stat st;
+      if (::stat(v->c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return fail("--png " + *v + ": no such directory");
+      if (::access(v->c_str(), W_OK) != 0) return fail("--png " + *v + ": cannot write into it");
       o.png_dir = *v;
     } else if (a == "--png-frames") {
       auto v = value(a);
-      if (!v || !ParseFrames(*v, o)) return fail("bad --png-frames list");
+      if (!v || !ParseFrames(*v, o))
+        return fail("bad --png-frames list: N or N-M (N <= M <= " + std::to_string(kMaxScriptFrame) +
+                    "), comma-separated, or all");
       png_frames_given = true;
     } else if (a == "--trace") {
       auto v = value(a);
@@ -188,10 +154,13 @@ std::optional<RunnerOptions> ParseOptions(int argc, char** argv, const std::stri
     } else if (a == "--drive") {
       auto v = value(a);
       if (!v) return std::nullopt;
+      struct stat st;
+      if (::stat(v->c_str(), &st) != 0) return fail("--drive " + *v + ": no such directory");
+      if (!S_ISDIR(st.st_mode)) return fail("--drive " + *v + ": not a directory");
       o.machine.drive = *v;
     } else if (a == "--memory") {
       auto v = value(a);
-      if (!v || !ParseUint(*v, n) || n < 64 || n > 640) return fail("--memory takes 64 to 640 (KB)");
+      if (!v || !ParseStrict(*v, 0, UINT64_MAX, n) || n < 64 || n > 640) return fail("--memory takes 64 to 640 (KB)");
       o.machine.memory_kb = uint32_t(n);
     } else if (a == "--cpu") {
       auto v = value(a);
@@ -218,17 +187,17 @@ std::optional<RunnerOptions> ParseOptions(int argc, char** argv, const std::stri
       else return fail("--sound takes none or sb");
     } else if (a == "--sb-port") {
       auto v = value(a);
-      if (!v || !ParseUint(*v, n, 16) || n > 0xFFFF) return fail("bad --sb-port (hex)");
+      if (!v || !ParseStrict(*v, 0, UINT64_MAX, n, 16) || n > 0xFFFF) return fail("bad --sb-port (hex)");
       o.machine.sb_port = uint16_t(n);
     } else if (a == "--sb-irq") {
       auto v = value(a);
-      if (!v || !ParseUint(*v, n) || n > 15) return fail("bad --sb-irq");
+      if (!v || !ParseStrict(*v, 0, UINT64_MAX, n) || n > 15) return fail("bad --sb-irq");
       o.machine.sb_irq = uint8_t(n);
     } else if (a == "--fault") {
       auto v = value(a);
       if (!v) return std::nullopt;
       const std::string prefix = "drive-not-ready:";
-      if (v->rfind(prefix, 0) != 0 || !ParseUint(v->substr(prefix.size()), n) || n > 1000000)
+      if (v->rfind(prefix, 0) != 0 || !ParseStrict(v->substr(prefix.size()), 0, UINT64_MAX, n) || n > 1000000)
         return fail("--fault takes drive-not-ready:N");
       o.machine.fault_drive_not_ready = int(n);
     } else {
@@ -241,8 +210,8 @@ std::optional<RunnerOptions> ParseOptions(int argc, char** argv, const std::stri
     if (!o.tail.empty()) o.tail += ' ';
     o.tail += argv[i];
   }
-  if (o.tail.size() > 126) {
-    error = "the command line is longer than DOS takes (126 characters)";
+  if (!o.trace_path.empty() && !o.wav_path.empty() && SameFile(o.trace_path, o.wav_path)) {
+    error = "--trace and --wav name the same file " + o.wav_path;
     return std::nullopt;
   }
   return o;

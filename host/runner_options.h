@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "pc/core/options.h"
+#include "host/key_script.h"
+#include "pc/core/machine_options.h"
 
 namespace host {
 
@@ -17,21 +19,21 @@ struct RunnerOptions {
   bool help = false;
   std::string program = "!KV.EXE";
   std::string tail;  // the program's command line
+  std::vector<KeyEvent> keys;
   std::string trace_path;
   std::string png_dir;
-  std::set<uint64_t> png_frames;
+  std::vector<std::pair<uint64_t, uint64_t>> png_frames;  // inclusive ranges
   bool png_all = false;
   std::string wav_path;
 };
+
+// Whether frame `n` is in one of the ranges.
+bool InFrameRanges(const std::vector<std::pair<uint64_t, uint64_t>>& ranges, uint64_t n);
 
 // Parses argv; on a bad option returns nullopt and sets `error`.
 // `show_dir` is the default DOS directory (where the program files are).
 std::optional<RunnerOptions> ParseOptions(int argc, char** argv, const std::string& show_dir,
                                           std::string& error);
-
-// The key script: "600:Space+,610:Space-,@!kv.{2}+900:Del+".
-bool ParseKeyScript(const std::string& script, std::vector<pc::KeyEventSpec>& out,
-                    std::string& error);
 
 const char* UsageText();
 

@@ -39,6 +39,9 @@ class RealtimeFrontend : public pc::Frontend {
   // show ran live, then leaves the terminal as it was found. True if the
   // terminal shows the final screen.
   virtual bool LeaveTerminal(const TextScreen* final_screen) = 0;
+
+  // A key wait goes on: the user may still press a key.
+  void OnKeyWaitWithNothingToCome() override {}
 };
 
 // Main thread. nullptr, and `problem` saying why, if SDL cannot start. The

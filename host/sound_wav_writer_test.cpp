@@ -1,4 +1,4 @@
-#include "pc/sound/wav_writer.h"
+#include "host/sound_wav_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace pc {
+namespace host {
 namespace {
 
 uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
@@ -58,4 +58,4 @@ TEST(WavWriter, OpenFailsWhereNoFileCanBe) {
 }
 
 }  // namespace
-}  // namespace pc
+}  // namespace host

@@ -1,9 +1,11 @@
-#include "pc/core/key_names.h"
+#include "host/key_names.h"
 
 #include <cctype>
 #include <string>
 
-namespace pc {
+#include "pc/bios/key_characters.h"
+
+namespace host {
 namespace {
 
 struct Named {
@@ -28,11 +30,6 @@ constexpr Named kKeys[] = {
     {"Right", true, 0x4D},      {"RCtrl", true, 0x1D},      {"RAlt", true, 0x38},
 };
 
-// Set-1 press codes 00h-39h and their unshifted characters.
-constexpr char kAscii[] =
-    "\0\x1b"
-    "1234567890-=\b\tqwertyuiop[]\r\0asdfghjkl;'`\0\\zxcvbnm,./\0*\0 ";
-
 bool IEquals(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
@@ -50,8 +47,8 @@ std::vector<uint8_t> KeyPressCodes(std::string_view name) {
   }
   if (name.size() == 1) {
     char c = char(std::tolower(uint8_t(name[0])));
-    for (uint8_t code = 1; code < sizeof kAscii - 1; ++code)
-      if (kAscii[code] == c && c != '\0') return {code};
+    for (uint8_t code = 1; code < 0x80; ++code)
+      if (c != '\0' && pc::KeyAscii(code) == uint8_t(c)) return {code};
   }
   if (!name.empty() && name.size() <= 4) {
     std::string hex(name);
@@ -65,8 +62,4 @@ std::vector<uint8_t> KeyPressCodes(std::string_view name) {
   return {};
 }
 
-uint8_t KeyAscii(uint8_t code) {
-  return code < sizeof kAscii - 1 ? uint8_t(kAscii[code]) : 0;
-}
-
-}  // namespace pc
+}  // namespace host
