@@ -220,6 +220,20 @@ TEST_F(SdlFrontendTest, AKeyWakesTheIdleMachine) {
   EXPECT_EQ(input_.TakeCodes(), std::vector<uint8_t>{0x39});
 }
 
+// A key wait with no terminal goes on once a picture is in the window (its
+// keys may come) and stops the machine before.
+TEST_F(SdlFrontendTest, AKeyWaitStopsOnlyWhereNoKeyCanCome) {
+  try {
+    frontend_->OnKeyWaitWithNothingToCome();
+    ADD_FAILURE() << "no terminal, no window: the wait cannot end";
+  } catch (const pc::MachineStop& stop) {
+    EXPECT_EQ(stop.status, 124);
+    EXPECT_NE(stop.message.find("waits for a key"), std::string::npos) << stop.message;
+  }
+  ShowGraphics(0, 0, 0);
+  EXPECT_NO_THROW(frontend_->OnKeyWaitWithNothingToCome());
+}
+
 TEST(SdlFrontendAudio, NoSoundDeviceIsOneLineAndSilence) {
   std::string why;
   if (!UseTestDisplay(why)) GTEST_SKIP() << why;

@@ -74,7 +74,9 @@ std::string NoDisplayMessage(const std::string& problem) {
 }
 
 SdlRealtimeFrontend::SdlRealtimeFrontend(const SdlOptions& options)
-    : options_(options), has_audio_(audio_.open()) {}
+    : options_(options),
+      has_audio_(audio_.open()),
+      has_terminal_(options.terminal && TerminalSession::IsTerminal(STDIN_FILENO, STDOUT_FILENO)) {}
 
 SdlRealtimeFrontend::~SdlRealtimeFrontend() {
   Finish();
@@ -86,6 +88,7 @@ SdlRealtimeFrontend::~SdlRealtimeFrontend() {
 void SdlRealtimeFrontend::OnFrame(const pc::DisplayFrame& frame) {
   // Text screens need no window; the first picture does.
   if (frame.graphics && !video_.ok) throw pc::MachineStop{kNoDisplayStatus, NoDisplayMessage(video_.problem)};
+  if (frame.graphics) picture_shown_ = true;
   frames_.Put(frame);
   Wake();
 }
@@ -93,6 +96,11 @@ void SdlRealtimeFrontend::OnFrame(const pc::DisplayFrame& frame) {
 void SdlRealtimeFrontend::OnAudio(const int16_t* samples, size_t count) { audio_.Push(samples, count); }
 
 pc::Nanos SdlRealtimeFrontend::Idle(pc::Nanos now, pc::Nanos target) { return pacer_.Idle(now, target); }
+
+void SdlRealtimeFrontend::OnKeyWaitWithNothingToCome() {
+  if (has_terminal_ || picture_shown_) return;
+  throw pc::MachineStop{124, "the program waits for a key and none can come (no terminal, no window)"};
+}
 
 void SdlRealtimeFrontend::OnMachineEnd() {
   ended_ = true;
@@ -118,8 +126,7 @@ void SdlRealtimeFrontend::RunEventLoop(pc::HostInput& input) {
 
 void SdlRealtimeFrontend::Start(pc::HostInput& input) {
   input_ = std::make_unique<WakingInput>(input, pacer_);
-  if (options_.terminal && TerminalSession::IsTerminal(STDIN_FILENO, STDOUT_FILENO))
-    terminal_ = std::make_unique<TerminalSession>(STDIN_FILENO, STDOUT_FILENO, *input_);
+  if (has_terminal_) terminal_ = std::make_unique<TerminalSession>(STDIN_FILENO, STDOUT_FILENO, *input_);
 }
 
 bool SdlRealtimeFrontend::PumpOnce(int timeout_ms) {

@@ -67,6 +67,9 @@ class SdlRealtimeFrontend final : public RealtimeFrontend {
   bool WantsAudio() const override { return has_audio_; }
   void OnAudio(const int16_t* samples, size_t count) override;
   pc::Nanos Idle(pc::Nanos now, pc::Nanos target) override;
+  // Keys come from the terminal or, once a picture has been shown, from
+  // the window; with neither the machine stops (exit status 124).
+  void OnKeyWaitWithNothingToCome() override;
   void OnMachineEnd() override;
 
   // Main thread.
@@ -106,6 +109,8 @@ class SdlRealtimeFrontend final : public RealtimeFrontend {
   Video video_;
   SdlAudioOut audio_;
   const bool has_audio_;
+  const bool has_terminal_;               // the terminal's keys reach the machine
+  std::atomic<bool> picture_shown_{false};  // a graphics frame came, with a display
   std::unique_ptr<WakingInput> input_;
   std::unique_ptr<TerminalSession> terminal_;
   std::unique_ptr<SdlScreen> screen_;
