@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake ninja-build g++ pkg-config libgtest-dev libpng-dev zlib1g-dev libsdl2-dev
+packages=(cmake ninja-build g++ pkg-config libgtest-dev libpng-dev zlib1g-dev libdeflate-dev libsdl2-dev
           libsamplerate0-dev libfreetype-dev fonts-dejavu-core espeak-ng libespeak-ng-dev
           xvfb xauth clang libfuzzer-14-dev libclang-rt-14-dev)
 

@@ -77,7 +77,10 @@ TEST(MainFlow, ExitCodesOfBothRuns) {
       // black from video memory.
       auto exit = std::find_if(r.events.begin(), r.events.end(),
                                [](const Event& e) { return e.kind == Event::Exit && e.file == "!kv.{0}"; });
-      const Frame* next = r.At(exit->frame + 1);
+      // A frame is recorded once it is drawn whole: the exit may fall in the
+      // frame after the last one recorded before it, so the first frame drawn
+      // wholly after the exit is two on.
+      const Frame* next = r.At(exit->frame + 2);
       ASSERT_NE(next, nullptr);
       EXPECT_TRUE(AllBlack(*next));
     } else {

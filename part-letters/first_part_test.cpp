@@ -84,7 +84,7 @@ Timeline Read(const PartRun& run) {
   for (size_t i = t.drop_first; i < f.size() && !t.flash_first; ++i) {
     if (f[i].dac == flash[0]) t.flash_first = i;
   }
-  t.flash_ok = t.flash_first && t.flash_first + flash.size() < f.size();
+  t.flash_ok = t.flash_first && t.flash_first + flash.size() <= f.size();
   for (size_t s = 0; t.flash_ok && s < flash.size(); ++s) t.flash_ok = f[t.flash_first + s].dac == flash[s];
   for (size_t i = t.flash_first + flash.size(); i < f.size() && !t.loop_first; ++i) {
     if (f[i].start == StartOfRow(Page1Row)) t.loop_first = i;
@@ -157,7 +157,9 @@ TEST(FirstPart, SpaceEndingFrameByFrame) {
   ASSERT_GE(outputs.size(), 4u);
   EXPECT_GE(outputs[0].after_frames, t.flash_first + 96);
   EXPECT_LE(outputs[0].after_frames, t.loop_first + 1);
-  EXPECT_GE(outputs.back().after_frames, scroll_out + 200);
+  // Frames are recorded once drawn whole: the block starts while the last
+  // scroll-out frame (scroll_out + 199) is on its way to the screen or later.
+  EXPECT_GE(outputs.back().after_frames, scroll_out + 199);
   EXPECT_TRUE(Calls(run, kVoiceStop).empty());
 }
 

@@ -13,7 +13,7 @@ namespace pc {
 // One displayed frame, taken at the start of its display.
 struct DisplayFrame {
   uint64_t number = 0;          // frames counted from boot, one per vertical retrace
-  Nanos time = 0;               // machine time of the display start
+  Nanos time = 0;               // machine time of the display start (delivered when drawn whole)
   bool graphics = false;
   const uint8_t* rgb = nullptr;   // graphics: 320x200 pixels, 3 bytes each (8-bit R, G, B)
   const uint8_t* text = nullptr;  // text: 80x25 cells, character then attribute

@@ -103,7 +103,7 @@ void Machine::Fault(const char* what) { Stop(what); }
 // --- Time ----------------------------------------------------------------
 
 Nanos Machine::NextEventTime() const {
-  Nanos t = std::min(next_sync_, next_display_);
+  Nanos t = std::min({next_sync_, next_display_, next_band_});
   Nanos frame_start = next_sync_ - kFrame;
   Nanos sync_end = frame_start + kScanLine * kSyncLines;
   if (next_sync_ >= kFrame && now_ < sync_end) t = std::min(t, sync_end);
@@ -140,6 +140,7 @@ void Machine::ProcessEvents() {
       next_display_ += kFrame;
       OnDisplayStart();
     }
+    if (t == next_band_) OnBandDrawn();
   }
 }
 
@@ -152,15 +153,36 @@ void Machine::OnSyncStart(uint64_t frame) {
                                (options_.max_frames == 1 ? " frame" : " frames")};
 }
 
+// The time the beam takes to draw one band of rows (two scan lines a row).
+constexpr Nanos kBandTime = kScanLine * 2 * kRowsPerBand;
+static_assert(Vga::kHeight % kRowsPerBand == 0 && 2 * Vga::kHeight == kDisplayedLines);
+static_assert(kDisplayStartLine + kDisplayedLines < kLinesPerFrame);
+
 void Machine::OnDisplayStart() {
   bool want = frontend_ && frontend_->WantsFrames();
   if (!want && !trace_.enabled()) return;
+  display_start_ = now_;
+  band_row_ = 0;
+  next_band_ = now_ + kBandTime;
+}
+
+void Machine::OnBandDrawn() {
+  vga_.ScanOutRows(rgb_.data(), band_row_, band_row_ + kRowsPerBand);
+  band_row_ += kRowsPerBand;
+  if (band_row_ < Vga::kHeight) {
+    next_band_ += kBandTime;
+    return;
+  }
+  next_band_ = kNever;
+  OnFrameDrawn();
+}
+
+void Machine::OnFrameDrawn() {
   DisplayFrame f;
   f.number = frame_;
-  f.time = now_;
+  f.time = display_start_;
   f.graphics = !TextMode();
   if (f.graphics) {
-    vga_.ScanOut(rgb_.data());
     f.rgb = rgb_.data();
   } else {
     f.text = &memory_[0xB8000];
@@ -172,7 +194,7 @@ void Machine::OnDisplayStart() {
     trace_.Frame(frame_, vga_.LatchedStartAddress(), vga_.LineCompare(),
                  f.graphics ? Crc32(rgb_.data(), rgb_.size()) : Crc32(f.text, 80 * 25 * 2),
                  Crc32(vga_.Dac().data(), vga_.Dac().size()));
-  if (want) frontend_->OnFrame(f);
+  if (frontend_ && frontend_->WantsFrames()) frontend_->OnFrame(f);
 }
 
 void Machine::IdleToNextEvent() {

@@ -127,6 +127,8 @@ class Machine final : public MachineInterface, public MemoryBus, public HostInpu
   Nanos NextEventTime() const;
   void OnSyncStart(uint64_t frame);
   void OnDisplayStart();
+  void OnBandDrawn();
+  void OnFrameDrawn();
   void DrainHostInput();
   void DeliverKey(uint8_t code);
   bool InVerticalRetrace() const;
@@ -155,6 +157,9 @@ class Machine final : public MachineInterface, public MemoryBus, public HostInpu
   uint64_t frame_ = 0;       // the frame whose vertical sync began last
   Nanos next_sync_ = 0;      // start of the next vertical sync
   Nanos next_display_ = 0;   // start of the next frame's display
+  Nanos next_band_ = kNever;  // when the beam has drawn the next band of rows
+  int band_row_ = 0;          // the first row of that band
+  Nanos display_start_ = 0;   // of the frame being drawn
   uint16_t flags_ = 0x0202;
 
   // Poll detection: a port read that repeats that port's last answer, with

@@ -22,5 +22,11 @@ constexpr int kLinesPerFrame = 449;
 constexpr Nanos kFrame = kScanLine * kLinesPerFrame;  // 14.268 ms, 70.086 Hz
 constexpr int kSyncLines = 2;
 constexpr int kDisplayStartLine = 37;
+// The picture is built as the beam draws it: every band of 8 rows (16 scan
+// lines) is taken when the beam has drawn it, so a program may still draw
+// into rows below the beam, as on the card. The frame is complete 400 lines
+// after the display start.
+constexpr int kDisplayedLines = 400;
+constexpr int kRowsPerBand = 8;
 
 }  // namespace pc

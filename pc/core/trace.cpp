@@ -1,6 +1,6 @@
 #include "pc/core/trace.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <cerrno>
 #include <cstring>
@@ -94,7 +94,7 @@ std::string JsonString(const std::string& s) {
 }
 
 uint32_t Crc32(const uint8_t* data, size_t n) {
-  return uint32_t(crc32(crc32(0L, Z_NULL, 0), data, uInt(n)));
+  return libdeflate_crc32(0, data, n);
 }
 
 }  // namespace pc

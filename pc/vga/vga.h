@@ -2,7 +2,8 @@
 // controller and DAC, with the scan-out that turns them into a 320x200 RGB
 // frame. Timing (the retrace bit of 3DAh, when a frame is taken, when the
 // start address is latched) is the machine's: it calls LatchStartAddress at
-// each vertical sync start and ScanOut at each display start.
+// each vertical sync start and ScanOutRows as the beam passes each band of
+// rows.
 #pragma once
 
 #include <array>
@@ -41,7 +42,10 @@ class Vga {
   // Builds the displayed frame from the latched start address and the
   // current memory, registers and DAC: 400 scan lines of two per row,
   // restarting at address 0 after the line compare, 320x200 RGB out.
-  void ScanOut(uint8_t* rgb) const;
+  void ScanOut(uint8_t* rgb) const { ScanOutRows(rgb, 0, kHeight); }
+  // Output rows [first_row, end_row) of the frame only, into their place in
+  // the 320x200 RGB buffer.
+  void ScanOutRows(uint8_t* rgb, int first_row, int end_row) const;
 
   // State, for the machine's trace and for tests.
   uint16_t StartAddress() const;          // as the CRTC registers hold it now

@@ -21,6 +21,8 @@
 // screen-off bit. The pel mask (3C6h) is applied to every pixel.
 #include "pc/vga/vga.h"
 
+#include <cstring>
+
 namespace pc {
 
 namespace {
@@ -39,13 +41,14 @@ constexpr uint8_t Expand6(uint8_t v) { return uint8_t((v << 2) | (v >> 4)); }
 
 }  // namespace
 
-void Vga::ScanOut(uint8_t* rgb) const {
-  uint8_t lut[256][3];
+void Vga::ScanOutRows(uint8_t* rgb, int first_row, int end_row) const {
+  // Each pixel's colour as 4 bytes, R G B and a spare: a pixel is written as
+  // one 4-byte store whose spare byte the next pixel overwrites.
+  uint32_t lut[256];
   for (int i = 0; i < 256; ++i) {
     const uint8_t* e = &dac_[(i & dac_mask_) * 3];
-    lut[i][0] = Expand6(e[0]);
-    lut[i][1] = Expand6(e[1]);
-    lut[i][2] = Expand6(e[2]);
+    const uint8_t c[4] = {Expand6(e[0]), Expand6(e[1]), Expand6(e[2]), 0};
+    std::memcpy(&lut[i], c, 4);
   }
 
   const uint8_t msl = crtc_[kMaxScanLine];
@@ -61,8 +64,8 @@ void Vga::ScanOut(uint8_t* rgb) const {
   const uint8_t* p2 = planes_[2].data();
   const uint8_t* p3 = planes_[3].data();
 
-  uint8_t* out = rgb;
-  for (int y = 0; y < kHeight; ++y) {
+  uint8_t row[kWidth];
+  for (int y = first_row; y < end_row; ++y) {
     const int line = 2 * y;
     unsigned ma;
     if (line > line_compare) {
@@ -70,41 +73,39 @@ void Vga::ScanOut(uint8_t* rgb) const {
     } else {
       ma = latched_start_ + unsigned(line / lines_per_row) * row_step;
     }
-    auto put = [&out, &lut](uint8_t pixel) {
-      out[0] = lut[pixel][0];
-      out[1] = lut[pixel][1];
-      out[2] = lut[pixel][2];
-      out += 3;
-    };
+    uint8_t* px = row;
     switch (mode) {
       case Addressing::kDoubleword:
-        for (int c = 0; c < kClocks; ++c) {
+        for (int c = 0; c < kClocks; ++c, px += 4) {
           const unsigned a = (ma + c) * 4;
-          put(p0[a & 0xFFFF]);
-          put(p1[(a + 1) & 0xFFFF]);
-          put(p2[(a + 2) & 0xFFFF]);
-          put(p3[(a + 3) & 0xFFFF]);
+          px[0] = p0[a & 0xFFFF];
+          px[1] = p1[(a + 1) & 0xFFFF];
+          px[2] = p2[(a + 2) & 0xFFFF];
+          px[3] = p3[(a + 3) & 0xFFFF];
         }
         break;
       case Addressing::kByte:
-        for (int c = 0; c < kClocks; ++c) {
+        for (int c = 0; c < kClocks; ++c, px += 4) {
           const unsigned a = (ma + c) & 0xFFFF;
-          put(p0[a]);
-          put(p1[a]);
-          put(p2[a]);
-          put(p3[a]);
+          px[0] = p0[a];
+          px[1] = p1[a];
+          px[2] = p2[a];
+          px[3] = p3[a];
         }
         break;
       case Addressing::kWord:
-        for (int c = 0; c < kClocks; ++c) {
+        for (int c = 0; c < kClocks; ++c, px += 4) {
           const unsigned a = ((ma + c) * 2) & 0xFFFF;
-          put(p0[a]);
-          put(p1[a]);
-          put(p2[a]);
-          put(p3[a]);
+          px[0] = p0[a];
+          px[1] = p1[a];
+          px[2] = p2[a];
+          px[3] = p3[a];
         }
         break;
     }
+    uint8_t* out = rgb + size_t(y) * kWidth * 3;
+    for (int x = 0; x < kWidth - 1; ++x) std::memcpy(out + 3 * x, &lut[row[x]], 4);
+    std::memcpy(out + 3 * (kWidth - 1), &lut[row[kWidth - 1]], 3);
   }
   static_assert(kScanLines == 2 * kHeight && kClocks * 4 == kWidth);
 }
