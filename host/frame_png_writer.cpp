@@ -20,6 +20,11 @@ bool WritePng(const std::string& path, const uint8_t* rgb, int width, int height
   png_init_io(png, f);
   png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // Fast over small: zlib's quickest level, rows unfiltered (the frames'
+  // flat areas compress well without; filtering and higher levels cost
+  // most of the export's time for a few per cent of size).
+  png_set_compression_level(png, 1);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_write_info(png, info);
   for (int y = 0; y < height; ++y)
     png_write_row(png, const_cast<png_bytep>(rgb + size_t(y) * size_t(width) * 3));

@@ -1,8 +1,11 @@
 #include "host/headless_frontend.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "host/frame_png_writer.h"
 #include "host/runner_options.h"
@@ -31,12 +34,22 @@ void HeadlessFrontend::OnFrame(const pc::DisplayFrame& frame) {
   if (!all_frames_ && !InFrameRanges(frames_, frame.number)) return;
   char name[40];
   std::snprintf(name, sizeof name, "/frame-%06llu.png", (unsigned long long)frame.number);
+  const std::string path = png_dir_ + name;
+  // A frame identical to the one written last is the same file: copied,
+  // not encoded again.
+  std::error_code error;
+  const bool same = !last_png_.empty() && std::equal(frame.rgb, frame.rgb + last_rgb_.size(), last_rgb_.begin());
+  if (same && std::filesystem::copy_file(last_png_, path, std::filesystem::copy_options::overwrite_existing, error))
+    return;
   errno = 0;
-  if (!WritePng(png_dir_ + name, frame.rgb, 320, 200)) {
+  if (!WritePng(path, frame.rgb, 320, 200)) {
     std::string why = errno ? std::strerror(errno) : "the PNG could not be written";
-    failures_.push_back("cannot write " + png_dir_ + name + ": " + why);
+    failures_.push_back("cannot write " + path + ": " + why);
     png_dir_.clear();  // one line, not one a frame
+    return;
   }
+  last_rgb_.assign(frame.rgb, frame.rgb + last_rgb_.size());
+  last_png_ = path;
 }
 
 void HeadlessFrontend::OnAudio(const int16_t* samples, size_t count) {

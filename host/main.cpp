@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,13 +37,20 @@ std::string ShowDirectory(const char* argv0) {
 // What a user at the DOS prompt would see when the machine ends in text
 // mode: on a terminal the whole screen in its colours, elsewhere its rows as
 // plain lines for scripts.
-void PrintTextScreen(pc::Machine& m) {
-  if (!m.TextMode()) return;
+std::optional<host::TextScreen> FinalTextScreen(pc::Machine& m) {
+  if (!m.TextMode()) return std::nullopt;
   pc::TextScreen text = m.ReadTextScreen();
   host::TextScreen screen;
   screen.cells = text.cells;
   screen.cursor_col = text.cursor_col;
   screen.cursor_row = text.cursor_row;
+  return screen;
+}
+
+void PrintTextScreen(pc::Machine& m) {
+  auto final_screen = FinalTextScreen(m);
+  if (!final_screen) return;
+  const host::TextScreen& screen = *final_screen;
   std::string out;
   winsize size{};
   if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col) {
@@ -131,8 +139,7 @@ int RunRealtime(host::RunnerOptions& options) {
   std::string problem;
   auto frontend = host::CreateSdlFrontend(host::SdlOptions{}, problem);
   if (!frontend) {
-    std::fprintf(stderr, "kalvorendium: no display (%s); use --headless to run without a window\n",
-                 problem.c_str());
+    std::fprintf(stderr, "kalvorendium: cannot start the real-time front end: %s\n", problem.c_str());
     return 2;
   }
   pc::Machine machine(options.machine, frontend.get());
@@ -144,7 +151,8 @@ int RunRealtime(host::RunnerOptions& options) {
   std::thread worker([&] { outcome = RunMachine(machine, options); });
   frontend->RunEventLoop(machine);
   worker.join();
-  bool live = host::TerminalSession::IsTerminal(0, 1);
+  auto final_screen = FinalTextScreen(machine);
+  bool live = frontend->LeaveTerminal(final_screen ? &*final_screen : nullptr);
   return Finish(machine, outcome, live, keys, options, {});
 }
 

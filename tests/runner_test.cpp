@@ -61,7 +61,7 @@ TEST(Runner, PrintsTheTextScreenAtTheEnd) {
 namespace {
 
 TEST(Runner, WithoutADisplaySaysSoAndSuggestsHeadless) {
-  std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + KV_RUNNER + " 2>&1";
+  std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy ") + KV_RUNNER + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   char buf[512];

@@ -3,17 +3,24 @@
 // 70.086 Hz frame it spends machine time on the frame's work, idles to the
 // display start, hands over a 320x200 picture and the sound up to then.
 // The front end paces it to the wall clock, shows it in its window and
-// plays the sound. At the end: frame timing, frames dropped and shown,
-// sound underruns and latency, CPU use.
+// plays the sound. At the end: frames made, shown and dropped, frame
+// timing, sound underruns and latency, the CPU share of this process and of
+// the display server, peak memory, the time from launch to the first picture.
 //
-//   kv_realtime_bench [--seconds N]      (run_realtime_bench.sh: under Xvfb)
+//   kv_realtime_bench [--seconds N] [--server-pid PID] [--launched NS]
+//     --server-pid: the display server, whose CPU share is read from /proc
+//     --launched: when the process was started, CLOCK_REALTIME nanoseconds
+//   (run_realtime_bench.sh runs it under an Xvfb of its own)
 #include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -48,15 +55,52 @@ double CpuSeconds() {
   return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
 }
 
+double PeakMegabytes() {
+  rusage r{};
+  getrusage(RUSAGE_SELF, &r);
+  return double(r.ru_maxrss) / 1024;  // kilobytes on Linux
+}
+
+// User and system time of another process, from /proc/PID/stat; -1 if it
+// cannot be read.
+double ProcessCpuSeconds(long pid) {
+  if (pid <= 0) return -1;
+  std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+  if (!f) return -1;
+  char buf[1024];
+  size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  buf[n] = 0;
+  const char* p = std::strrchr(buf, ')');  // the name may hold blanks
+  unsigned long long utime = 0, stime = 0;
+  if (!p || std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime, &stime) != 2)
+    return -1;
+  return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+int64_t RealtimeNanos() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const int64_t main_realtime = RealtimeNanos();
+  const auto main_steady = std::chrono::steady_clock::now();
   double seconds = 60;
+  long server_pid = 0;
+  int64_t launched = main_realtime;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
       seconds = std::atof(argv[++i]);
+    } else if (std::strcmp(argv[i], "--server-pid") == 0 && i + 1 < argc) {
+      server_pid = std::atol(argv[++i]);
+    } else if (std::strcmp(argv[i], "--launched") == 0 && i + 1 < argc) {
+      launched = std::atoll(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: kv_realtime_bench [--seconds N]\n");
+      std::fprintf(stderr, "usage: kv_realtime_bench [--seconds N] [--server-pid PID] [--launched NS]\n");
       return 2;
     }
   }
@@ -64,15 +108,19 @@ int main(int argc, char** argv) {
   std::string problem;
   auto created = host::CreateSdlFrontend(host::SdlOptions{.terminal = false}, problem);
   if (!created) {
-    std::fprintf(stderr, "kv_realtime_bench: no display (%s); run it under Xvfb (run_realtime_bench.sh)\n",
-                 problem.c_str());
+    std::fprintf(stderr, "kv_realtime_bench: %s\n", problem.c_str());
     return 2;
   }
   auto& frontend = static_cast<host::SdlRealtimeFrontend&>(*created);
+  if (!frontend.display_problem().empty()) {
+    std::fprintf(stderr, "kv_realtime_bench: no display (%s); run it under Xvfb (run_realtime_bench.sh)\n",
+                 frontend.display_problem().c_str());
+    return 2;
+  }
   const pc::Nanos end = pc::Nanos(seconds * 1e9);
   host::SdlRealtimeFrontend::Stats settled;
   host::RunningStats latency_ms;  // the sound's lag behind the machine's clock, once a frame
-  double cpu_settled = 0;
+  double cpu_settled = 0, server_settled = -1;
   std::chrono::steady_clock::time_point wall_settled;
 
   std::thread machine([&] {
@@ -107,6 +155,7 @@ int main(int argc, char** argv) {
         marked = true;
         settled = frontend.stats();
         cpu_settled = CpuSeconds();
+        server_settled = ProcessCpuSeconds(server_pid);
         wall_settled = std::chrono::steady_clock::now();
       }
     }
@@ -116,13 +165,20 @@ int main(int argc, char** argv) {
   frontend.RunEventLoop(input);
   machine.join();
   double cpu = CpuSeconds() - cpu_settled;
+  double server_now = ProcessCpuSeconds(server_pid);
+  double server = server_settled >= 0 && server_now >= 0 ? server_now - server_settled : -1;
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_settled).count();
   host::SdlRealtimeFrontend::Stats s = frontend.stats();
 
-  std::printf("run: %.0f s of machine time, renderer %s, sound driver %s (block %d samples)\n", seconds,
+  const double first_picture_ms =
+      double(main_realtime - launched) / 1e6 +
+      std::chrono::duration<double, std::milli>(s.first_present - main_steady).count();
+
+  std::printf("run: %.0f s of machine time at 960x720, %s, sound driver %s (block %d samples)\n", seconds,
               s.renderer.c_str(), s.audio_driver.empty() ? "none" : s.audio_driver.c_str(), s.audio_block);
-  std::printf("frames: %llu made, %llu presented, %llu dropped\n", (unsigned long long)s.frames,
-              (unsigned long long)s.presented, (unsigned long long)s.frames_dropped);
+  std::printf("frames: %llu made, %llu shown (%llu of them unchanged), %llu dropped; %llu presents\n",
+              (unsigned long long)s.frames, (unsigned long long)s.shown, (unsigned long long)s.unchanged,
+              (unsigned long long)s.frames_dropped, (unsigned long long)s.presented);
   std::printf("present interval: mean %.3f ms, sd %.3f ms, min %.3f ms, max %.3f ms (frame %.3f ms)\n",
               s.present_interval_ms.mean(), s.present_interval_ms.stddev(), s.present_interval_ms.min(),
               s.present_interval_ms.max(), double(pc::kFrame) / 1e6);
@@ -140,5 +196,11 @@ int main(int argc, char** argv) {
               latency_ms.mean(), latency_ms.max(), double(s.audio.max_fill) / 48.0, s.audio_block / 48.0);
   std::printf("cpu: %.1f%% of one core after the first %llu s (%.2f s in %.2f s)\n", 100 * cpu / wall,
               (unsigned long long)(kSettling / kSecond), cpu, wall);
+  if (server >= 0)
+    std::printf("display server cpu: %.1f%% of one core over the same time (%.2f s)\n", 100 * server / wall, server);
+  else
+    std::printf("display server cpu: not measured (no --server-pid)\n");
+  std::printf("peak memory: %.1f MB\n", PeakMegabytes());
+  std::printf("first picture: %.1f ms after launch\n", first_picture_ms);
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/sdl/test_display.h"
+#include "pc/core/exit_events.h"
 
 namespace host {
 namespace {
@@ -219,6 +220,20 @@ TEST_F(SdlFrontendTest, AKeyWakesTheIdleMachine) {
   EXPECT_EQ(input_.TakeCodes(), std::vector<uint8_t>{0x39});
 }
 
+// A key wait with no terminal goes on once a picture is in the window (its
+// keys may come) and stops the machine before.
+TEST_F(SdlFrontendTest, AKeyWaitStopsOnlyWhereNoKeyCanCome) {
+  try {
+    frontend_->OnKeyWaitWithNothingToCome();
+    ADD_FAILURE() << "no terminal, no window: the wait cannot end";
+  } catch (const pc::MachineStop& stop) {
+    EXPECT_EQ(stop.status, 124);
+    EXPECT_NE(stop.message.find("waits for a key"), std::string::npos) << stop.message;
+  }
+  ShowGraphics(0, 0, 0);
+  EXPECT_NO_THROW(frontend_->OnKeyWaitWithNothingToCome());
+}
+
 TEST(SdlFrontendAudio, NoSoundDeviceIsOneLineAndSilence) {
   std::string why;
   if (!UseTestDisplay(why)) GTEST_SKIP() << why;
@@ -234,25 +249,47 @@ TEST(SdlFrontendAudio, NoSoundDeviceIsOneLineAndSilence) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
-TEST(SdlDisplay, WithoutADisplayTheFactorySaysWhy) {
+// Without a display the front end still runs (text screens need no
+// window); the first graphics frame stops the machine with one line that
+// says why.
+TEST(SdlDisplay, WithoutADisplayTheFirstPictureStopsTheMachine) {
   std::string why;
   if (!UseTestDisplay(why)) GTEST_SKIP() << why;
   std::string problem;
-  EXPECT_NE(CreateSdlFrontend(SdlOptions{.terminal = false}, problem), nullptr);
-  EXPECT_EQ(problem, "");
+  auto with_display = CreateSdlFrontend(SdlOptions{.terminal = false}, problem);
+  ASSERT_NE(with_display, nullptr) << problem;
+  EXPECT_EQ(static_cast<SdlRealtimeFrontend&>(*with_display).display_problem(), "");
+  with_display.reset();
 
+  std::vector<uint8_t> cells(80 * 25 * 2, 0x07), rgb(320 * 200 * 3);
+  pc::DisplayFrame text, picture;
+  text.text = cells.data();
+  picture.graphics = true;
+  picture.rgb = rgb.data();
+  auto stop_at_picture = [&](const char* expected_problem) {
+    SCOPED_TRACE(expected_problem);
+    std::string problem;
+    auto frontend = CreateSdlFrontend(SdlOptions{.terminal = false}, problem);
+    ASSERT_NE(frontend, nullptr) << problem;
+    EXPECT_EQ(static_cast<SdlRealtimeFrontend&>(*frontend).display_problem(), expected_problem);
+    frontend->OnFrame(text);
+    try {
+      frontend->OnFrame(picture);
+      ADD_FAILURE() << "the picture went on";
+    } catch (const pc::MachineStop& stop) {
+      EXPECT_EQ(stop.status, 2);
+      EXPECT_EQ(stop.message, std::string("no display (") + expected_problem +
+                                  "); use --headless to run without a window");
+    }
+  };
   std::string display = getenv("DISPLAY");
   setenv("DISPLAY", ":4093", 1);  // nobody there
-  EXPECT_EQ(CreateSdlFrontend(SdlOptions{.terminal = false}, problem), nullptr) << "X11 asked for";
-  EXPECT_NE(problem, "");
+  stop_at_picture("cannot open display :4093");
   // Left to choose, SDL falls back to drawing off screen: no display either.
   unsetenv("SDL_VIDEODRIVER");
-  problem.clear();
-  EXPECT_EQ(CreateSdlFrontend(SdlOptions{.terminal = false}, problem), nullptr) << "any driver";
-  EXPECT_EQ(problem, "cannot open display :4093");
+  stop_at_picture("cannot open display :4093");
   unsetenv("DISPLAY");
-  EXPECT_EQ(CreateSdlFrontend(SdlOptions{.terminal = false}, problem), nullptr);
-  EXPECT_EQ(problem, "DISPLAY is not set");
+  stop_at_picture("DISPLAY is not set");
   setenv("DISPLAY", display.c_str(), 1);
   setenv("SDL_VIDEODRIVER", "x11", 1);
 }

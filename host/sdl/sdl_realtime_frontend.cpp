@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -9,13 +10,18 @@
 #include <vector>
 
 #include "host/sdl/sdl_keys.h"
+#include "pc/core/exit_events.h"
 
 namespace host {
 namespace {
 
 // The longest the loop waits without news: only a safety net, every
-// frame and event wakes it.
+// frame wakes it.
 constexpr int kLoopWaitMs = 250;
+// While the window is shown, how often at least its events are looked at:
+// frames come every 14 ms and wake the loop anyway; waking it through SDL's
+// own event queue instead would cost a round trip to the X server a frame.
+constexpr int kWindowEventsMs = 8;
 
 }  // namespace
 
@@ -29,12 +35,19 @@ SdlRealtimeFrontend::Video::Video() {
   const char* x11 = SDL_getenv("DISPLAY");
   bool x11_only = !SDL_getenv("SDL_VIDEODRIVER") && !(wayland && *wayland);
   if (x11_only) {
-    if (!x11 || !*x11) throw std::runtime_error("DISPLAY is not set");
+    if (!x11 || !*x11) {
+      problem = "DISPLAY is not set";
+      return;
+    }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    if (x11_only) throw std::runtime_error(std::string("cannot open display ") + x11);
-    throw std::runtime_error(SDL_GetError());
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (x11_only || (asked && std::string(asked) == "x11"))
+      problem = x11 && *x11 ? std::string("cannot open display ") + x11 : std::string("DISPLAY is not set");
+    else
+      problem = SDL_GetError();
+    return;
   }
   // Where no window system answers, SDL falls back to drawing off screen,
   // where nobody sees the show: that counts as no display unless asked for.
@@ -44,25 +57,38 @@ SdlRealtimeFrontend::Video::Video() {
   if (unseen || SDL_GetNumVideoDisplays() < 1) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     const char* display = SDL_getenv("DISPLAY");
-    if (!display || !*display) throw std::runtime_error("DISPLAY is not set");
-    throw std::runtime_error(std::string("cannot open display ") + display);
+    problem = !display || !*display ? std::string("DISPLAY is not set") : std::string("cannot open display ") + display;
+    return;
   }
+  ok = true;
 }
 
 SdlRealtimeFrontend::Video::~Video() {
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   // With nothing of SDL left in use, all of it ends (its D-Bus connection too).
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
-SdlRealtimeFrontend::SdlRealtimeFrontend(const SdlOptions& options)
-    : options_(options), has_audio_(audio_.open()), wake_event_(SDL_RegisterEvents(1)) {}
+std::string NoDisplayMessage(const std::string& problem) {
+  return "no display (" + problem + "); use --headless to run without a window";
+}
 
-SdlRealtimeFrontend::~SdlRealtimeFrontend() { Finish(); }
+SdlRealtimeFrontend::SdlRealtimeFrontend(const SdlOptions& options)
+    : options_(options),
+      has_audio_(audio_.open()),
+      has_terminal_(options.terminal && TerminalSession::IsTerminal(STDIN_FILENO, STDOUT_FILENO)) {}
+
+SdlRealtimeFrontend::~SdlRealtimeFrontend() {
+  Finish();
+  LeaveTerminal(nullptr);
+}
 
 // --- Machine thread ------------------------------------------------------
 
 void SdlRealtimeFrontend::OnFrame(const pc::DisplayFrame& frame) {
+  // Text screens need no window; the first picture does.
+  if (frame.graphics && !video_.ok) throw pc::MachineStop{kNoDisplayStatus, NoDisplayMessage(video_.problem)};
+  if (frame.graphics) picture_shown_ = true;
   frames_.Put(frame);
   Wake();
 }
@@ -70,6 +96,11 @@ void SdlRealtimeFrontend::OnFrame(const pc::DisplayFrame& frame) {
 void SdlRealtimeFrontend::OnAudio(const int16_t* samples, size_t count) { audio_.Push(samples, count); }
 
 pc::Nanos SdlRealtimeFrontend::Idle(pc::Nanos now, pc::Nanos target) { return pacer_.Idle(now, target); }
+
+void SdlRealtimeFrontend::OnKeyWaitWithNothingToCome() {
+  if (has_terminal_ || picture_shown_) return;
+  throw pc::MachineStop{124, "the program waits for a key and none can come (no terminal, no window)"};
+}
 
 void SdlRealtimeFrontend::OnMachineEnd() {
   ended_ = true;
@@ -82,11 +113,6 @@ void SdlRealtimeFrontend::Wake() {
     woken_ = true;
   }
   wake_cv_.notify_one();
-  if (window_shown_ && !event_pending_.exchange(true)) {
-    SDL_Event e{};
-    e.type = wake_event_;
-    SDL_PushEvent(&e);
-  }
 }
 
 // --- Main thread ---------------------------------------------------------
@@ -100,35 +126,24 @@ void SdlRealtimeFrontend::RunEventLoop(pc::HostInput& input) {
 
 void SdlRealtimeFrontend::Start(pc::HostInput& input) {
   input_ = std::make_unique<WakingInput>(input, pacer_);
-  if (options_.terminal && TerminalSession::IsTerminal(STDIN_FILENO, STDOUT_FILENO))
-    terminal_ = std::make_unique<TerminalSession>(STDIN_FILENO, STDOUT_FILENO, *input_);
+  if (has_terminal_) terminal_ = std::make_unique<TerminalSession>(STDIN_FILENO, STDOUT_FILENO, *input_);
 }
 
 bool SdlRealtimeFrontend::PumpOnce(int timeout_ms) {
   int wait = frames_.HasNew() || redraw_ || ended_ ? 0 : timeout_ms;
-  SDL_Event e;
-  if (window_shown_) {
-    if (SDL_WaitEventTimeout(&e, wait)) {
-      Handle(e);
-      while (SDL_PollEvent(&e)) Handle(e);
-    }
-  } else {
-    {
-      std::unique_lock<std::mutex> lock(wake_mutex_);
-      wake_cv_.wait_for(lock, std::chrono::milliseconds(wait), [this] { return woken_; });
-      woken_ = false;
-    }
-    while (SDL_PollEvent(&e)) Handle(e);
+  if (window_shown_) wait = std::min(wait, kWindowEventsMs);
+  {
+    std::unique_lock<std::mutex> lock(wake_mutex_);
+    wake_cv_.wait_for(lock, std::chrono::milliseconds(wait), [this] { return woken_; });
+    woken_ = false;
   }
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) Handle(e);
   ShowLatest();
   return !ended_;
 }
 
 void SdlRealtimeFrontend::Handle(const SDL_Event& e) {
-  if (e.type == wake_event_) {
-    event_pending_ = false;
-    return;
-  }
   switch (e.type) {
     case SDL_QUIT:
       Close();
@@ -138,7 +153,10 @@ void SdlRealtimeFrontend::Handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_CLOSE: Close(); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: ReleaseHeldKeys(); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_EXPOSED: redraw_ = true; break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          if (screen_) screen_->Invalidate();
+          redraw_ = true;
+          break;
         default: break;
       }
       break;
@@ -203,7 +221,7 @@ void SdlRealtimeFrontend::OpenWindow() {
   SDL_StopTextInput();  // keys only; no text input or input methods
   window_shown_ = true;
   std::lock_guard<std::mutex> lock(stats_mutex_);
-  renderer_ = screen_->renderer_name();
+  renderer_ = screen_->path_name();
 }
 
 void SdlRealtimeFrontend::ShowLatest() {
@@ -213,15 +231,16 @@ void SdlRealtimeFrontend::ShowLatest() {
     if (frame_.graphics) {
       if (!screen_ && !close_requested_) OpenWindow();
       if (screen_) {
-        screen_->SetPicture(frame_.rgb.data());
-        present = true;
+        // A picture identical to the one in the window is shown already.
+        bool changed = screen_->SetPicture(frame_.rgb.data());
+        present |= changed;
+        std::lock_guard<std::mutex> lock(stats_mutex_);
+        ++shown_;
+        if (!changed) ++unchanged_;
       }
     } else {
       if (terminal_) terminal_->Show(frame_.text);
-      if (screen_ && screen_->has_picture()) {
-        screen_->ClearPicture();
-        present = true;
-      }
+      if (screen_) present |= screen_->ClearPicture();
     }
   }
   if (!present || !screen_ || !window_shown_) return;
@@ -230,6 +249,8 @@ void SdlRealtimeFrontend::ShowLatest() {
   std::lock_guard<std::mutex> lock(stats_mutex_);
   if (presented_++ > 0)
     present_interval_ms_.Add(std::chrono::duration<double, std::milli>(now - last_present_).count());
+  else
+    first_present_ = now;
   last_present_ = now;
 }
 
@@ -239,7 +260,16 @@ void SdlRealtimeFrontend::Finish() {
   window_shown_ = false;
   screen_.reset();
   audio_.Close();
-  if (terminal_) terminal_->Close();
+}
+
+bool SdlRealtimeFrontend::LeaveTerminal(const TextScreen* final_screen) {
+  if (!terminal_) return false;
+  // A program that ends within a frame of its last write has its last
+  // screen shown here, not by a frame.
+  if (final_screen) terminal_->Show(*final_screen);
+  terminal_->Close();
+  terminal_.reset();
+  return final_screen != nullptr;
 }
 
 SdlRealtimeFrontend::Stats SdlRealtimeFrontend::stats() const {
@@ -249,6 +279,9 @@ SdlRealtimeFrontend::Stats SdlRealtimeFrontend::stats() const {
   {
     std::lock_guard<std::mutex> lock(stats_mutex_);
     s.presented = presented_;
+    s.shown = shown_;
+    s.unchanged = unchanged_;
+    s.first_present = first_present_;
     s.present_interval_ms = present_interval_ms_;
     s.renderer = renderer_;
   }

@@ -1,6 +1,7 @@
 // The real-time front end on SDL (see host/realtime_frontend.h). The machine's thread
 // calls the pc::Frontend methods; the main thread runs the loop, which
-// waits for window events or a new frame and shows the latest frame.
+// waits for a new frame (looking at the window's events at least every
+// 8 ms while it is shown) and shows the latest frame.
 #pragma once
 
 #include <SDL.h>
@@ -25,6 +26,9 @@
 
 namespace host {
 
+// The one line that says why the show cannot go on without a display.
+std::string NoDisplayMessage(const std::string& problem);
+
 class SdlRealtimeFrontend final : public RealtimeFrontend {
  public:
   static constexpr const char* kTitle = "KALVORENDIUM";
@@ -32,7 +36,10 @@ class SdlRealtimeFrontend final : public RealtimeFrontend {
   struct Stats {
     uint64_t frames = 0;             // frames the machine made
     uint64_t frames_dropped = 0;     // replaced by a newer one before they were shown
-    uint64_t presented = 0;          // pictures presented in the window
+    uint64_t shown = 0;              // pictures in the window at some moment
+    uint64_t unchanged = 0;          // of them, identical to the one before: nothing drawn
+    uint64_t presented = 0;          // presents of the window (pictures drawn, redraws)
+    std::chrono::steady_clock::time_point first_present;
     RunningStats present_interval_ms;
     WallPacer::Stats pacer;
     AudioFeed::Stats audio;
@@ -44,7 +51,13 @@ class SdlRealtimeFrontend final : public RealtimeFrontend {
     std::string renderer;            // SDL's renderer for the window, once open
   };
 
-  // Needs SDL's video (throws std::runtime_error if it cannot start).
+  // The exit status of a show stopped at its first picture for want of a
+  // display.
+  static constexpr int kNoDisplayStatus = 2;
+
+  // Without a display the front end still runs text screens in the
+  // terminal; the first graphics frame then stops the machine (OnFrame
+  // throws pc::MachineStop with NoDisplayMessage).
   explicit SdlRealtimeFrontend(const SdlOptions& options);
   ~SdlRealtimeFrontend() override;
 
@@ -54,10 +67,14 @@ class SdlRealtimeFrontend final : public RealtimeFrontend {
   bool WantsAudio() const override { return has_audio_; }
   void OnAudio(const int16_t* samples, size_t count) override;
   pc::Nanos Idle(pc::Nanos now, pc::Nanos target) override;
+  // Keys come from the terminal or, once a picture has been shown, from
+  // the window; with neither the machine stops (exit status 124).
+  void OnKeyWaitWithNothingToCome() override;
   void OnMachineEnd() override;
 
   // Main thread.
   void RunEventLoop(pc::HostInput& input) override;
+  bool LeaveTerminal(const TextScreen* final_screen) override;
   // RunEventLoop in steps: Start, then PumpOnce until it returns false.
   void Start(pc::HostInput& input);
   // One turn of the loop: waits up to timeout_ms for an event or a frame,
@@ -65,6 +82,8 @@ class SdlRealtimeFrontend final : public RealtimeFrontend {
   // ended.
   bool PumpOnce(int timeout_ms);
   SdlScreen* screen() { return screen_.get(); }
+  // Why no window can be had ("DISPLAY is not set"); empty with a display.
+  const std::string& display_problem() const { return video_.problem; }
   Stats stats() const;
 
  private:
@@ -76,10 +95,13 @@ class SdlRealtimeFrontend final : public RealtimeFrontend {
   void Close();
   void Finish();
 
-  // SDL's video and events, for as long as the front end lives.
+  // SDL's video and events, for as long as the front end lives, if there
+  // is a display.
   struct Video {
     Video();
     ~Video();
+    bool ok = false;
+    std::string problem;  // why there is no display
   };
 
   SdlOptions options_;
@@ -87,20 +109,19 @@ class SdlRealtimeFrontend final : public RealtimeFrontend {
   Video video_;
   SdlAudioOut audio_;
   const bool has_audio_;
+  const bool has_terminal_;               // the terminal's keys reach the machine
+  std::atomic<bool> picture_shown_{false};  // a graphics frame came, with a display
   std::unique_ptr<WakingInput> input_;
   std::unique_ptr<TerminalSession> terminal_;
   std::unique_ptr<SdlScreen> screen_;
   LatestFrame frames_;
   HeldFrame frame_;
 
-  // Waking the main thread: an SDL event while the window is shown (SDL
-  // then waits for window events), a condition variable before.
+  // Waking the main thread: a new frame, the machine's end.
   std::mutex wake_mutex_;
   std::condition_variable wake_cv_;
   bool woken_ = false;
   std::atomic<bool> window_shown_{false};
-  std::atomic<bool> event_pending_{false};
-  Uint32 wake_event_ = 0;
 
   std::atomic<bool> ended_{false};
   bool finished_ = false;
@@ -110,7 +131,8 @@ class SdlRealtimeFrontend final : public RealtimeFrontend {
 
   mutable std::mutex stats_mutex_;
   std::string renderer_;
-  uint64_t presented_ = 0;
+  uint64_t presented_ = 0, shown_ = 0, unchanged_ = 0;
+  std::chrono::steady_clock::time_point first_present_;
   RunningStats present_interval_ms_;
   std::chrono::steady_clock::time_point last_present_;
 };

@@ -1,18 +1,20 @@
 #include "host/sdl/sdl_screen.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "host/sdl/gpu_probe.h"
 
 namespace host {
 namespace {
 
-// The largest 4:3 rectangle centred in the output.
-SDL_Rect PictureRect(int out_w, int out_h) {
-  int w = out_w, h = (out_w * 3 + 2) / 4;
-  if (h > out_h) {
-    h = out_h;
-    w = std::min(out_w, (out_h * 4 + 1) / 3);
-  }
-  return SDL_Rect{(out_w - w) / 2, (out_h - h) / 2, w, h};
+constexpr size_t kPictureBytes = size_t(SdlScreen::kWidth) * SdlScreen::kHeight * 3;
+
+// Where the channels of a 32-bit surface go, if it has 8 bits a channel.
+bool LayoutOf(const SDL_PixelFormat* f, PixelLayout& layout) {
+  if (f->BytesPerPixel != 4 || f->Rloss || f->Gloss || f->Bloss) return false;
+  layout = PixelLayout{f->Rshift, f->Gshift, f->Bshift, f->Amask};
+  return true;
 }
 
 }  // namespace
@@ -26,8 +28,10 @@ void SdlScreen::DefaultSize(int& width, int& height) {
   height = step * 240;
 }
 
-std::unique_ptr<SdlScreen> SdlScreen::Open(const char* title, int width, int height, std::string& error) {
+std::unique_ptr<SdlScreen> SdlScreen::Open(const char* title, int width, int height, std::string& error,
+                                           Path path) {
   std::unique_ptr<SdlScreen> s(new SdlScreen);
+  s->picture_.assign(kPictureBytes, 0);
   s->window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!s->window_) {
@@ -35,40 +39,104 @@ std::unique_ptr<SdlScreen> SdlScreen::Open(const char* title, int width, int hei
     return nullptr;
   }
   SDL_SetWindowMinimumSize(s->window_, kWidth, kWidth * 3 / 4);
-  // With vertical sync a present waits for the monitor's refresh; each
-  // refresh then shows the latest frame, never half of one.
-  s->renderer_ = SDL_CreateRenderer(s->window_, -1, SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-  if (!s->renderer_) s->renderer_ = SDL_CreateRenderer(s->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (path == Path::kRenderer || (path == Path::kChoose && DirectRenderingOffered(s->window_))) {
+    bool software = false;
+    if (!s->OpenRenderer(error, software)) return nullptr;
+    if (path == Path::kChoose && software) s->CloseRenderer();
+  }
   if (!s->renderer_) {
-    error = SDL_GetError();
-    return nullptr;
+    // The window's own pixels, not SDL's default of a texture drawn by a
+    // renderer (on X11 that is OpenGL, whatever draws it).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!SDL_GetWindowSurface(s->window_)) {
+      error = SDL_GetError();
+      return nullptr;
+    }
+    s->path_name_ = "window surface";
   }
-  s->picture_ = SDL_CreateTexture(s->renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
-  if (!s->picture_) {
-    error = SDL_GetError();
-    return nullptr;
-  }
-  SDL_SetTextureScaleMode(s->picture_, SDL_ScaleModeNearest);
-  s->Present();
+  // The first Present shows the first picture (or black); nothing is
+  // presented before it, which would only delay it.
   return s;
 }
 
-SdlScreen::~SdlScreen() {
+bool SdlScreen::OpenRenderer(std::string& error, bool& software) {
+  // With vertical sync a present waits for the monitor's refresh; each
+  // refresh then shows the latest frame, never half of one.
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (renderer_)
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+  if (!texture_) {
+    error = SDL_GetError();
+    return false;
+  }
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  software = IsSoftwareRenderer(renderer_, path_name_);
+  return true;
+}
+
+void SdlScreen::CloseRenderer() {
   if (enlarged_) SDL_DestroyTexture(enlarged_);
-  if (picture_) SDL_DestroyTexture(picture_);
+  if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
+  enlarged_ = texture_ = nullptr;
+  renderer_ = nullptr;
+}
+
+SdlScreen::~SdlScreen() {
+  CloseRenderer();
+  if (staging_) SDL_FreeSurface(staging_);
   if (window_) SDL_DestroyWindow(window_);
 }
 
-void SdlScreen::SetPicture(const uint8_t* rgb) {
-  SDL_UpdateTexture(picture_, nullptr, rgb, kWidth * 3);
+bool SdlScreen::SetPicture(const uint8_t* rgb) {
+  if (has_picture_ && std::memcmp(picture_.data(), rgb, kPictureBytes) == 0) return false;
+  std::memcpy(picture_.data(), rgb, kPictureBytes);
   has_picture_ = true;
+  stale_ = true;
+  if (texture_) SDL_UpdateTexture(texture_, nullptr, picture_.data(), kWidth * 3);
+  return true;
 }
 
-void SdlScreen::Draw() {
+bool SdlScreen::ClearPicture() {
+  if (!has_picture_) return false;
+  has_picture_ = false;
+  stale_ = true;
+  return true;
+}
+
+// Brings the window surface up to date and returns it (nullptr if SDL has
+// none to give).
+SDL_Surface* SdlScreen::DrawSurface() {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return nullptr;
+  if (!stale_ && surface->w == scaler_.width() && surface->h == scaler_.height()) return surface;
+  scaler_.SetOutput(surface->w, surface->h);
+  const uint8_t* rgb = has_picture_ ? picture_.data() : nullptr;
+  PixelLayout layout;
+  if (LayoutOf(surface->format, layout)) {
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    scaler_.Draw(rgb, static_cast<uint8_t*>(surface->pixels), surface->pitch, layout);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  } else {
+    if (!staging_ || staging_->w != surface->w || staging_->h != surface->h) {
+      if (staging_) SDL_FreeSurface(staging_);
+      staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (!staging_) return nullptr;
+    }
+    LayoutOf(staging_->format, layout);
+    scaler_.Draw(rgb, static_cast<uint8_t*>(staging_->pixels), staging_->pitch, layout);
+    SDL_BlitSurface(staging_, nullptr, surface, nullptr);
+  }
+  stale_ = false;
+  return surface;
+}
+
+void SdlScreen::DrawRenderer() {
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  SDL_Rect rect = PictureRect(out_w, out_h);
+  const PictureRect r = MonitorRect(out_w, out_h);
+  const SDL_Rect rect{r.x, r.y, r.w, r.h};
   if (has_picture_) {
     int ex = std::max(1, rect.w / kWidth), ey = std::max(1, rect.h / kHeight);
     if (!enlarged_ || ex != enlarged_x_ || ey != enlarged_y_) {
@@ -80,39 +148,54 @@ void SdlScreen::Draw() {
       enlarged_y_ = ey;
     }
     SDL_SetRenderTarget(renderer_, enlarged_);
-    SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_SetRenderTarget(renderer_, nullptr);
   }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   if (has_picture_) SDL_RenderCopy(renderer_, enlarged_, nullptr, &rect);
+  stale_ = false;
 }
 
 void SdlScreen::Present() {
-  Draw();
-  SDL_RenderPresent(renderer_);
+  if (renderer_) {
+    DrawRenderer();
+    SDL_RenderPresent(renderer_);
+  } else if (DrawSurface()) {
+    SDL_UpdateWindowSurface(window_);
+  }
 }
 
 std::vector<uint8_t> SdlScreen::ReadPixels(int& width, int& height) {
-  Draw();
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
-  std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 3);
-  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, pixels.data(), width * 3);
+  width = height = 0;
+  std::vector<uint8_t> pixels;
+  if (renderer_) {
+    DrawRenderer();
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    pixels.resize(size_t(width) * size_t(height) * 3);
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, pixels.data(), width * 3);
+    return pixels;
+  }
+  SDL_Surface* surface = DrawSurface();
+  if (!surface) return pixels;
+  width = surface->w;
+  height = surface->h;
+  pixels.resize(size_t(width) * size_t(height) * 3);
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  SDL_ConvertPixels(width, height, surface->format->format, surface->pixels, surface->pitch, SDL_PIXELFORMAT_RGB24,
+                    pixels.data(), width * 3);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   return pixels;
 }
 
 void SdlScreen::ToggleFullscreen() {
   bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  stale_ = true;
 }
 
 void SdlScreen::Hide() { SDL_HideWindow(window_); }
 
 bool SdlScreen::visible() const { return !(SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN); }
-
-const char* SdlScreen::renderer_name() const {
-  SDL_RendererInfo info;
-  return SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "?";
-}
 
 }  // namespace host

@@ -1,9 +1,11 @@
 #include "host/sdl/sdl_screen.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "host/sdl/test_display.h"
@@ -28,9 +30,9 @@ struct Shot {
   double Luma(int x, int y) const { return at(x, y)[0] / 255.0; }
 };
 
-Shot Screenshot(int window_w, int window_h, const std::vector<uint8_t>& picture) {
+Shot Screenshot(int window_w, int window_h, const std::vector<uint8_t>& picture, SdlScreen::Path path) {
   std::string error;
-  auto screen = SdlScreen::Open("test", window_w, window_h, error);
+  auto screen = SdlScreen::Open("test", window_w, window_h, error, path);
   EXPECT_TRUE(screen) << error;
   Shot shot;
   if (!screen) return shot;
@@ -52,13 +54,17 @@ struct Window {
   SDL_Rect picture;  // where the 4:3 picture must stand
 };
 
-class SdlScreenShapeTest : public SdlScreenTest, public ::testing::WithParamInterface<Window> {};
+// Each window on both ways to it: the window surface drawn by the CPU, and
+// the renderer.
+class SdlScreenShapeTest : public SdlScreenTest,
+                           public ::testing::WithParamInterface<std::tuple<Window, SdlScreen::Path>> {};
 
 // The picture fills the largest 4:3 rectangle of the window, centred, and
 // the rest is black.
 TEST_P(SdlScreenShapeTest, PictureHasTheMonitorsShapeLetterboxedInBlack) {
-  const Window win = GetParam();
-  Shot shot = Screenshot(win.w, win.h, Picture([](int, int, int c) { return uint8_t(c == 0 ? 40 : c == 1 ? 80 : 160); }));
+  const auto [win, path] = GetParam();
+  Shot shot = Screenshot(win.w, win.h, Picture([](int, int, int c) { return uint8_t(c == 0 ? 40 : c == 1 ? 80 : 160); }),
+                         path);
   ASSERT_EQ(shot.width, win.w);
   ASSERT_EQ(shot.height, win.h);
   int left = shot.width, right = -1, top = shot.height, bottom = -1;
@@ -85,11 +91,11 @@ TEST_P(SdlScreenShapeTest, PictureHasTheMonitorsShapeLetterboxedInBlack) {
 // most of it is the stripe's exact colour (plain linear filtering would
 // blur every row of it).
 TEST_P(SdlScreenShapeTest, PixelsStaySharpAndEven) {
-  const Window win = GetParam();
+  const auto [win, path] = GetParam();
   for (bool rows : {true, false}) {
     SCOPED_TRACE(rows ? "rows" : "columns");
-    Shot shot = rows ? Screenshot(win.w, win.h, Picture([](int, int y, int) { return uint8_t(y % 2 ? 0 : 255); }))
-                     : Screenshot(win.w, win.h, Picture([](int x, int, int) { return uint8_t(x % 2 ? 0 : 255); }));
+    Shot shot = rows ? Screenshot(win.w, win.h, Picture([](int, int y, int) { return uint8_t(y % 2 ? 0 : 255); }), path)
+                     : Screenshot(win.w, win.h, Picture([](int x, int, int) { return uint8_t(x % 2 ? 0 : 255); }), path);
     const int n = rows ? 200 : 320;
     const double size = double(rows ? win.picture.h : win.picture.w) / n;  // screen pixels a picture pixel
     const int start = rows ? win.picture.y : win.picture.x;
@@ -113,24 +119,66 @@ TEST_P(SdlScreenShapeTest, PixelsStaySharpAndEven) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, SdlScreenShapeTest,
-                         ::testing::Values(Window{960, 720, {0, 0, 960, 720}},      // 3 x 3.6 per pixel
-                                           Window{1000, 600, {100, 0, 800, 600}},   // wide: pillarbox
-                                           Window{640, 800, {0, 160, 640, 480}},    // tall: letterbox
-                                           Window{1280, 1024, {0, 32, 1280, 960}},
-                                           Window{700, 500, {16, 0, 667, 500}}),    // no whole scale at all
-                         [](const ::testing::TestParamInfo<Window>& info) {
-                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         ::testing::Combine(
+                             ::testing::Values(Window{960, 720, {0, 0, 960, 720}},      // 3 x 3.6 per pixel
+                                               Window{1000, 600, {100, 0, 800, 600}},   // wide: pillarbox
+                                               Window{640, 800, {0, 160, 640, 480}},    // tall: letterbox
+                                               Window{1280, 1024, {0, 32, 1280, 960}},
+                                               Window{700, 500, {16, 0, 667, 500}}),    // no whole scale at all
+                             ::testing::Values(SdlScreen::Path::kSurface, SdlScreen::Path::kRenderer)),
+                         [](const auto& info) {
+                           const Window& w = std::get<0>(info.param);
+                           return std::to_string(w.w) + "x" + std::to_string(w.h) +
+                                  (std::get<1>(info.param) == SdlScreen::Path::kSurface ? "Surface" : "Renderer");
                          });
 
 TEST_F(SdlScreenTest, WithoutAPictureTheWindowIsBlack) {
+  for (auto path : {SdlScreen::Path::kSurface, SdlScreen::Path::kRenderer}) {
+    std::string error;
+    auto screen = SdlScreen::Open("test", 640, 480, error, path);
+    ASSERT_TRUE(screen) << error;
+    EXPECT_TRUE(screen->SetPicture(Picture([](int, int, int) { return uint8_t(200); }).data()));
+    EXPECT_TRUE(screen->ClearPicture());
+    EXPECT_FALSE(screen->ClearPicture()) << "black already";
+    Shot shot;
+    shot.rgb = screen->ReadPixels(shot.width, shot.height);
+    ASSERT_EQ(shot.rgb.size(), 640u * 480u * 3u);
+    for (uint8_t v : shot.rgb) ASSERT_EQ(v, 0);
+  }
+}
+
+// A picture identical to the one shown asks for nothing; one changed pixel
+// is a new picture.
+TEST_F(SdlScreenTest, TheSamePictureAgainIsNoChange) {
   std::string error;
-  auto screen = SdlScreen::Open("test", 640, 480, error);
+  auto screen = SdlScreen::Open("test", 960, 720, error, SdlScreen::Path::kSurface);
   ASSERT_TRUE(screen) << error;
-  screen->SetPicture(Picture([](int, int, int) { return uint8_t(200); }).data());
-  screen->ClearPicture();
+  std::vector<uint8_t> picture = Picture([](int x, int y, int c) { return uint8_t(x * 3 + y + c); });
+  EXPECT_TRUE(screen->SetPicture(picture.data()));
+  EXPECT_FALSE(screen->SetPicture(picture.data()));
+  picture[picture.size() - 1] ^= 1;
+  EXPECT_TRUE(screen->SetPicture(picture.data()));
   Shot shot;
   shot.rgb = screen->ReadPixels(shot.width, shot.height);
-  for (uint8_t v : shot.rgb) ASSERT_EQ(v, 0);
+  EXPECT_EQ(shot.at(959, 719)[2], picture.back()) << "the last pixel, 3 x 3.6 screen pixels";
+}
+
+// Without a GPU (Xvfb offers no direct rendering) the window is drawn
+// through its own surface, and no OpenGL is loaded on the way.
+TEST_F(SdlScreenTest, WithoutAGpuNoOpenGlIsLoaded) {
+  if (getenv("SDL_RENDER_DRIVER")) GTEST_SKIP() << "a renderer is asked for";
+  auto gl_loaded = [] { return dlopen("libGL.so.1", RTLD_NOW | RTLD_NOLOAD) != nullptr; };
+  const bool gl_before = gl_loaded();
+  std::string error;
+  auto screen = SdlScreen::Open("test", 960, 720, error);
+  ASSERT_TRUE(screen) << error;
+  EXPECT_EQ(screen->path_name(), "window surface");
+  EXPECT_FALSE(screen->uses_renderer());
+  screen->SetPicture(Picture([](int, int, int) { return uint8_t(1); }).data());
+  screen->Present();
+  if (!gl_before) {
+    EXPECT_FALSE(gl_loaded());
+  }
 }
 
 }  // namespace

@@ -15,10 +15,21 @@ namespace {
 pid_t g_server = -1;
 std::string g_display;
 
+// Asks the server to end, and ends it if it has not within a short grace:
+// an Xvfb can sit in a long wait after SIGTERM. Reaped either way.
+void Stop(pid_t pid) {
+  kill(pid, SIGTERM);
+  for (int i = 0; i < 50; ++i) {  // 0.5 s
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+    usleep(10000);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
 void StopServer() {
   if (g_server <= 0) return;
-  kill(g_server, SIGTERM);
-  waitpid(g_server, nullptr, 0);
+  Stop(g_server);
   g_server = -1;
 }
 
@@ -56,8 +67,7 @@ bool StartServer(std::string& why) {
   }
   close(fds[0]);
   if (number.empty()) {
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
+    Stop(pid);
     why = "Xvfb is not installed or did not start";
     return false;
   }

@@ -182,19 +182,17 @@ void Machine::OnFrameDrawn() {
   f.number = frame_;
   f.time = display_start_;
   f.graphics = !TextMode();
-  uint32_t screen;
   if (f.graphics) {
     f.rgb = rgb_.data();
-    screen = Crc32(rgb_.data(), rgb_.size());
   } else {
     f.text = &memory_[0xB8000];
     f.cursor_col = memory_[0x450];
     f.cursor_row = memory_[0x451];
     f.cursor_visible = bios_->CursorVisible();
-    screen = Crc32(f.text, 80 * 25 * 2);
   }
-  if (trace_.enabled())
-    trace_.Frame(frame_, vga_.LatchedStartAddress(), vga_.LineCompare(), screen,
+  if (trace_.enabled())  // the CRCs only for the trace: they cost a pass over the frame
+    trace_.Frame(frame_, vga_.LatchedStartAddress(), vga_.LineCompare(),
+                 f.graphics ? Crc32(rgb_.data(), rgb_.size()) : Crc32(f.text, 80 * 25 * 2),
                  Crc32(vga_.Dac().data(), vga_.Dac().size()));
   if (frontend_ && frontend_->WantsFrames()) frontend_->OnFrame(f);
 }

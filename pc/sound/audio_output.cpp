@@ -1,13 +1,10 @@
 #include "pc/sound/audio_output.h"
 
-#include <samplerate.h>
-
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <numbers>
-#include <stdexcept>
-#include <string>
 
 namespace pc {
 
@@ -19,8 +16,10 @@ constexpr uint64_t kPointThirds = 31250;   // 1 / 96,000 s
 constexpr uint64_t kOutputThirds = 62500;  // 1 / 48,000 s
 constexpr double kThirdsPerSecond = 3e9;
 
-constexpr int kConverter = SRC_SINC_MEDIUM_QUALITY;
-constexpr double kRatio = double(AudioOutput::kOutputRate) / AudioOutput::kFilterRate;
+constexpr int kHalf = AudioOutput::kDecimatorTaps / 2;
+// The decimator's cut-off, between the card's band (3.8 kHz) and where the
+// 96 kHz stream folds (24 kHz); Blackman window.
+constexpr double kDecimatorCutoffHz = 14000.0;
 
 // Below these the filter has come to rest on its input.
 constexpr double kRestDeviation = 1e-12;
@@ -31,18 +30,26 @@ double LevelValue(uint8_t level) { return (int(level) - SoundBlaster::kSilentLev
 }  // namespace
 
 AudioOutput::AudioOutput(Sink sink) : sink_(std::move(sink)) {
-  int error = 0;
-  src_ = src_new(kConverter, 1, &error);
-  if (!src_) throw std::runtime_error(std::string("libsamplerate: ") + src_strerror(error));
   const double omega0 = 2 * std::numbers::pi * kFilterHz;
   alpha_ = omega0 / (2 * kFilterQ);
   omega_d_ = omega0 * std::sqrt(1 - 1 / (4 * kFilterQ * kFilterQ));
   omega0_sq_ = omega0 * omega0;
   full_step_ = StepFor(kPointThirds / kThirdsPerSecond);
-  pending_.reserve(kChunk);
-}
 
-AudioOutput::~AudioOutput() { src_delete(src_); }
+  // Windowed sinc, scaled to a gain of exactly 1 at DC.
+  const double fc = kDecimatorCutoffHz / kFilterRate;
+  double sum = 0;
+  for (int i = 0; i < kDecimatorTaps; ++i) {
+    const int n = i - kHalf;
+    const double sinc = n == 0 ? 2 * fc : std::sin(2 * std::numbers::pi * fc * n) / (std::numbers::pi * n);
+    const double x = 2 * std::numbers::pi * i / (kDecimatorTaps - 1);
+    const double window = 0.42 - 0.5 * std::cos(x) + 0.08 * std::cos(2 * x);
+    taps_[i] = sinc * window;
+    sum += taps_[i];
+  }
+  for (double& t : taps_) t /= sum;
+  history_.reserve(kChunk + kDecimatorTaps + 2);
+}
 
 uint64_t AudioOutput::SamplesBefore(Nanos t) { return (3 * t + kOutputThirds - 1) / kOutputThirds; }
 
@@ -83,15 +90,16 @@ void AudioOutput::RenderPoint(std::deque<SoundBlaster::LevelChange>& changes) {
     }
     Propagate(done == begin ? full_step_ : StepFor((end - done) / kThirdsPerSecond));
   }
-  pending_.push_back(float(y_));
+  history_.push_back(y_);
   ++point_;
+  ++undelivered_points_;
 }
 
 void AudioOutput::RenderTo(Nanos t, std::deque<SoundBlaster::LevelChange>& changes) {
   if (finished_) return;
   while (kPointThirds * point_ <= 3 * t) {
     RenderPoint(changes);
-    if (pending_.size() >= kChunk) Resample(std::numeric_limits<uint64_t>::max());
+    if (undelivered_points_ >= kChunk) Decimate(std::numeric_limits<uint64_t>::max());
   }
 }
 
@@ -99,44 +107,38 @@ void AudioOutput::Finish(Nanos t, std::deque<SoundBlaster::LevelChange>& changes
   if (finished_) return;
   RenderTo(t, changes);
   const uint64_t total = SamplesBefore(t);
-  // The resampler looks ahead: go on rendering (the level holds) until the
-  // last sample before t has come out.
-  while (delivered_ < total) {
-    while (pending_.size() < kChunk) RenderPoint(changes);
-    Resample(total);
-  }
+  // The decimator looks ahead: go on rendering (the level holds) until the
+  // inputs of the last sample before t are there.
+  while (total > 0 && point_ <= 2 * (total - 1) + kHalf) RenderPoint(changes);
+  Decimate(total);
   finished_ = true;
 }
 
-void AudioOutput::Resample(uint64_t limit) {
-  size_t used = 0;
-  resampled_.resize(pending_.size() / 2 + 64);
-  while (used < pending_.size()) {
-    SRC_DATA data{};
-    data.data_in = pending_.data() + used;
-    data.input_frames = long(pending_.size() - used);
-    data.data_out = resampled_.data();
-    data.output_frames = long(resampled_.size());
-    data.src_ratio = kRatio;
-    data.end_of_input = 0;
-    if (int error = src_process(src_, &data)) {
-      throw std::runtime_error(std::string("libsamplerate: ") + src_strerror(error));
+void AudioOutput::Decimate(uint64_t limit) {
+  undelivered_points_ = 0;
+  out_.clear();
+  // Output k takes inputs 2k - kHalf .. 2k + kHalf; those before 0 are
+  // silence (the filter rests at 0 before the machine starts).
+  for (uint64_t k = delivered_; k < limit && 2 * k + kHalf < point_; ++k) {
+    double acc = 0;
+    for (int i = 0; i < kDecimatorTaps; ++i) {
+      const int64_t n = int64_t(2 * k) + i - kHalf;
+      if (n >= int64_t(history_begin_)) acc += taps_[i] * history_[size_t(uint64_t(n) - history_begin_)];
     }
-    used += size_t(data.input_frames_used);
-    const uint64_t room = limit > delivered_ ? limit - delivered_ : 0;
-    const size_t n = size_t(std::min<uint64_t>(uint64_t(data.output_frames_gen), room));
-    if (n > 0) {
-      out_.resize(n);
-      for (size_t i = 0; i < n; ++i) {
-        const long v = std::lround(double(resampled_[i]) * 32768.0);
-        out_[i] = int16_t(std::clamp<long>(v, -32768, 32767));
-      }
-      sink_(out_.data(), n);
-      delivered_ += n;
-    }
-    if (data.input_frames_used == 0 && data.output_frames_gen == 0) break;
+    const long v = std::lround(acc * 32768.0);
+    out_.push_back(int16_t(std::clamp<long>(v, -32768, 32767)));
   }
-  pending_.clear();
+  if (!out_.empty()) {
+    sink_(out_.data(), out_.size());
+    delivered_ += out_.size();
+  }
+  // Keep what the next output still needs.
+  const uint64_t needed = 2 * delivered_ > kHalf ? 2 * delivered_ - kHalf : 0;
+  if (needed > history_begin_) {
+    const size_t drop = size_t(std::min<uint64_t>(needed - history_begin_, history_.size()));
+    history_.erase(history_.begin(), history_.begin() + std::ptrdiff_t(drop));
+    history_begin_ += drop;
+  }
 }
 
 }  // namespace pc

@@ -1,18 +1,22 @@
 // The card's sound as a 48,000 Hz stream: the DAC level held between its
 // changes (zero-order hold), through the card's output low-pass filter
-// (second order, 3.8 kHz), sampled at 96,000 Hz and resampled to 48,000 Hz
-// with libsamplerate.
+// (second order, 3.8 kHz), sampled at 96,000 Hz and decimated to 48,000 Hz
+// by a short linear-phase low-pass (kDecimatorTaps taps, flat to well above
+// the card's filter, closed above 24 kHz, where the 96 kHz stream would
+// fold back).
 //
 // The filter is solved exactly for the held input: its state is carried
 // across each interval of constant level in closed form, so a level change
 // counts at its exact machine time, not at a grid point. Sample j of the
 // 96 kHz stream is the filter's output at machine time j / 96,000 s; sample
-// k of the 48 kHz stream belongs to machine time k / 48,000 s (libsamplerate
-// aligns output k with input 2k). The result does not depend on how often
-// the machine advances: the same level changes give the same samples.
+// k of the 48 kHz stream belongs to machine time k / 48,000 s (the
+// decimator is centred on input 2k). The result does not depend on how
+// often the machine advances: the same level changes give the same samples,
+// and the same bytes on every run.
 //
-// Delivery lags machine time by the resampler's look-ahead (about 1 ms) and
-// a chunk (kChunk input samples); Finish delivers the rest.
+// Delivery lags machine time by the decimator's look-ahead (kDecimatorTaps
+// / 2 input samples, 0.16 ms) and a chunk (kChunk input samples); Finish
+// delivers the rest.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +26,6 @@
 
 #include "pc/core/time.h"
 #include "pc/sound/sound_blaster.h"
-
-typedef struct SRC_STATE_tag SRC_STATE;
 
 namespace pc {
 
@@ -36,9 +38,9 @@ class AudioOutput {
   static constexpr double kFilterHz = 3800.0;  // the card's output low-pass
   static constexpr double kFilterQ = 0.70710678118654752;  // Butterworth
   static constexpr size_t kChunk = 960;        // 10 ms of 96 kHz input
+  static constexpr int kDecimatorTaps = 31;
 
   explicit AudioOutput(Sink sink);
-  ~AudioOutput();
   AudioOutput(const AudioOutput&) = delete;
   AudioOutput& operator=(const AudioOutput&) = delete;
 
@@ -59,10 +61,11 @@ class AudioOutput {
   Step StepFor(double h) const;
   void Propagate(const Step& s);
   void RenderPoint(std::deque<SoundBlaster::LevelChange>& changes);
-  void Resample(uint64_t limit);
+  // Delivers the output samples whose inputs are all rendered, up to limit.
+  void Decimate(uint64_t limit);
 
   Sink sink_;
-  SRC_STATE* src_ = nullptr;
+  double taps_[kDecimatorTaps];
   double alpha_, omega_d_, omega0_sq_;
   Step full_step_;
 
@@ -70,8 +73,11 @@ class AudioOutput {
   // its rate of change v (per second), the held input u.
   double y_ = 0, v_ = 0, u_ = 0;
   uint64_t point_ = 0;  // the next 96 kHz sample to render
-  std::vector<float> pending_;  // rendered, not yet resampled
-  std::vector<float> resampled_;
+  // Rendered 96 kHz samples from point history_begin_ on: what the
+  // outputs not yet delivered still need.
+  std::vector<double> history_;
+  uint64_t history_begin_ = 0;
+  size_t undelivered_points_ = 0;  // rendered since the last delivery
   std::vector<int16_t> out_;
   uint64_t delivered_ = 0;
   bool finished_ = false;

@@ -1,0 +1,170 @@
+#include "host/sdl/picture_scaler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace host {
+namespace {
+
+// The taps of `out` output positions over `n` picture pixels: a
+// whole-number enlargement by k (nearest), then linear filtering from n*k
+// to out, sampled at the centre of each output pixel.
+std::vector<PictureScaler::Tap> Taps(int n, int out) {
+  std::vector<PictureScaler::Tap> taps(size_t(std::max(out, 0)));
+  const int k = std::max(1, out / n);
+  const int enlarged = n * k;
+  for (int i = 0; i < out; ++i) {
+    double u = (i + 0.5) * enlarged / out - 0.5;
+    u = std::clamp(u, 0.0, double(enlarged - 1));
+    const int e0 = int(u);
+    const int e1 = std::min(e0 + 1, enlarged - 1);
+    const int weight = int(std::lround((u - e0) * 256));
+    const auto s0 = uint16_t(e0 / k), s1 = uint16_t(e1 / k);
+    PictureScaler::Tap& t = taps[size_t(i)];
+    if (s0 == s1 || weight == 0) {
+      t = {s0, s0, 0};
+    } else if (weight == 256) {
+      t = {s1, s1, 0};
+    } else {
+      t = {s0, s1, uint16_t(weight)};
+    }
+  }
+  return taps;
+}
+
+// Each 8-bit channel of a and b in the proportion (256 - w) : w.
+inline uint32_t BlendPixel(uint32_t a, uint32_t b, uint32_t w) {
+  const uint32_t v = 256 - w;
+  const uint32_t even = (((a & 0x00FF00FFu) * v + (b & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
+  const uint32_t odd = (((a >> 8) & 0x00FF00FFu) * v + ((b >> 8) & 0x00FF00FFu) * w) & 0xFF00FF00u;
+  return even | odd;
+}
+
+// Rows a and b blended byte by byte in the proportion (256 - w) : w,
+// stored to dst. Where SSE2 is there (every x86-64), 16 bytes at a time
+// with streaming stores: the window's pixels are read next by the window
+// system, not by this core, so they need not pass through its cache.
+// w = 0 stores a as it is.
+void StoreRow(uint32_t* dst, const uint32_t* a, const uint32_t* b, uint32_t w, int n) {
+  const uint16_t wb = uint16_t(w), wa = uint16_t(256 - w);
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i < n && (reinterpret_cast<uintptr_t>(dst + i) & 15); ++i) dst[i] = w ? BlendPixel(a[i], b[i], w) : a[i];
+  if (w == 0) {
+    for (; i + 4 <= n; i += 4)
+      _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)));
+  } else {
+    // 255 * (256 - w) + 255 * w fits 16 bits.
+    const __m128i va = _mm_set1_epi16(short(wa)), vb = _mm_set1_epi16(short(wb)), zero = _mm_setzero_si128();
+    for (; i + 4 <= n; i += 4) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+      const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(x, zero), va),
+                                       _mm_mullo_epi16(_mm_unpacklo_epi8(y, zero), vb));
+      const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(x, zero), va),
+                                       _mm_mullo_epi16(_mm_unpackhi_epi8(y, zero), vb));
+      _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i),
+                       _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8)));
+    }
+  }
+#endif
+  for (; i < n; ++i) dst[i] = w ? BlendPixel(a[i], b[i], w) : a[i];
+}
+
+}  // namespace
+
+PictureRect MonitorRect(int width, int height) {
+  int w = width, h = (width * 3 + 2) / 4;
+  if (h > height) {
+    h = height;
+    w = std::min(width, (height * 4 + 1) / 3);
+  }
+  return PictureRect{(width - w) / 2, (height - h) / 2, w, h};
+}
+
+void PictureScaler::SetOutput(int width, int height) {
+  if (width == width_ && height == height_) return;
+  width_ = width;
+  height_ = height;
+  rect_ = MonitorRect(width, height);
+  columns_ = Taps(kWidth, rect_.w);
+  rows_ = Taps(kHeight, rect_.h);
+  // A width of whole multiples needs no column taps.
+  whole_columns_ = rect_.w % kWidth == 0 ? rect_.w / kWidth : 0;
+  converted_.resize(kWidth);
+  for (auto& row : widened_) row.resize(size_t(rect_.w));
+}
+
+const uint32_t* PictureScaler::Widened(const uint8_t* rgb, int source_row) {
+  for (int slot = 0; slot < 2; ++slot) {
+    if (widened_row_[slot] != source_row) continue;
+    next_slot_ = slot ^ 1;  // the other row is the one to replace
+    return widened_[slot].data();
+  }
+  const int slot = next_slot_;
+  next_slot_ ^= 1;
+  widened_row_[slot] = source_row;
+
+  const uint8_t* src = rgb + size_t(source_row) * kWidth * 3;
+  uint32_t* out = widened_[slot].data();
+  const uint32_t* lr = channel_[0];
+  const uint32_t* lg = channel_[1];
+  const uint32_t* lb = channel_[2];
+  auto widen = [&](auto k) {
+    for (int x = 0; x < kWidth; ++x, src += 3, out += k) {
+      const uint32_t p = lr[src[0]] | lg[src[1]] | lb[src[2]];
+      for (int j = 0; j < k; ++j) out[j] = p;
+    }
+  };
+  switch (whole_columns_) {
+    case 1: widen(std::integral_constant<int, 1>()); return widened_[slot].data();
+    case 2: widen(std::integral_constant<int, 2>()); return widened_[slot].data();
+    case 3: widen(std::integral_constant<int, 3>()); return widened_[slot].data();
+    case 4: widen(std::integral_constant<int, 4>()); return widened_[slot].data();
+    case 0: break;
+    default: widen(whole_columns_); return widened_[slot].data();
+  }
+  uint32_t* in = converted_.data();
+  for (int x = 0; x < kWidth; ++x, src += 3) in[x] = lr[src[0]] | lg[src[1]] | lb[src[2]];
+  const Tap* taps = columns_.data();
+  const size_t n = columns_.size();
+  for (size_t i = 0; i < n; ++i) {
+    const Tap c = taps[i];
+    out[i] = c.weight ? BlendPixel(in[c.first], in[c.second], c.weight) : in[c.first];
+  }
+  return widened_[slot].data();
+}
+
+void PictureScaler::Draw(const uint8_t* rgb, uint8_t* pixels, int pitch, const PixelLayout& layout) {
+  widened_row_[0] = widened_row_[1] = -1;  // a new picture
+  for (uint32_t v = 0; v < 256; ++v) {
+    channel_[0][v] = v << layout.red_shift | layout.opaque;
+    channel_[1][v] = v << layout.green_shift;
+    channel_[2][v] = v << layout.blue_shift;
+  }
+  const uint32_t black = layout.opaque;
+  for (int y = 0; y < height_; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(pixels + size_t(y) * size_t(pitch));
+    const int py = y - rect_.y;
+    if (!rgb || py < 0 || py >= rect_.h) {
+      std::fill(row, row + width_, black);
+      continue;
+    }
+    std::fill(row, row + rect_.x, black);
+    std::fill(row + rect_.x + rect_.w, row + width_, black);
+    const Tap& t = rows_[size_t(py)];
+    const uint32_t* a = Widened(rgb, t.first);
+    StoreRow(row + rect_.x, a, t.weight ? Widened(rgb, t.second) : a, t.weight, rect_.w);
+  }
+#if defined(__SSE2__)
+  _mm_sfence();  // the streamed rows are in memory before the window system is told
+#endif
+}
+
+}  // namespace host

@@ -1,0 +1,70 @@
+// The 320x200 picture drawn at the window's size in one pass, by the CPU:
+// each picture pixel converted once to the window's pixel format, widened
+// to whole screen pixels, and rows and columns that fall on the edge
+// between two picture pixels blended from those two. The look is that of a
+// whole-number enlargement with nearest sampling followed by linear
+// filtering to the final size (as the GPU path draws it), so pixels stay
+// sharp and even at any size; the blend weights are worked out once per
+// window size.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace host {
+
+struct PictureRect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// The largest 4:3 rectangle centred in a width x height output: the shape
+// of the VGA monitor, whose 320x200 pixels are 1.2 times as tall as wide.
+PictureRect MonitorRect(int width, int height);
+
+// Where the 8-bit channels of a 32-bit output pixel go.
+struct PixelLayout {
+  int red_shift = 16, green_shift = 8, blue_shift = 0;
+  uint32_t opaque = 0;  // the alpha bits, set in every pixel
+};
+
+class PictureScaler {
+ public:
+  static constexpr int kWidth = 320, kHeight = 200;
+
+  // The output's size; the tables are rebuilt only when it changes.
+  void SetOutput(int width, int height);
+  int width() const { return width_; }
+  int height() const { return height_; }
+  PictureRect rect() const { return rect_; }
+
+  // Draws the whole output: the picture (320x200 RGB, 3 bytes a pixel) in
+  // its rectangle and black around it, or all black when rgb is null.
+  // `pixels` holds height rows of `pitch` bytes.
+  void Draw(const uint8_t* rgb, uint8_t* pixels, int pitch, const PixelLayout& layout);
+
+  // One output position along an axis: picture pixel `first`, blended
+  // with `second` by weight/256 (weight 0: first alone).
+  struct Tap {
+    uint16_t first = 0, second = 0;
+    uint16_t weight = 0;
+  };
+  const std::vector<Tap>& columns() const { return columns_; }
+  const std::vector<Tap>& rows() const { return rows_; }
+
+ private:
+  // Picture row `source_row` converted and widened to the rectangle's width
+  // (the last two are kept).
+  const uint32_t* Widened(const uint8_t* rgb, int source_row);
+
+  int width_ = 0, height_ = 0;
+  PictureRect rect_;
+  std::vector<Tap> columns_, rows_;
+  int whole_columns_ = 0;              // screen pixels a picture pixel, when whole
+  uint32_t channel_[3][256] = {};      // R, G, B values in the output's format
+  std::vector<uint32_t> converted_;    // one picture row in the output's format
+  std::vector<uint32_t> widened_[2];   // two picture rows at the output's width
+  int widened_row_[2] = {-1, -1};
+  int next_slot_ = 0;
+};
+
+}  // namespace host
