@@ -90,6 +90,7 @@ std::vector<TraceEvent> ParseTrace(const fs::path& path) {
       e.frame = std::stoull(v);
       if (Field(line, "dac", v)) e.dac = uint32_t(std::stoul(v));
       if (Field(line, "screen", v)) e.screen = uint32_t(std::stoul(v));
+      if (Field(line, "start", v)) e.start = uint32_t(std::stoul(v));
     } else if (Field(line, "exec", v)) {
       e.kind = TraceEvent::Exec;
       e.file = v;

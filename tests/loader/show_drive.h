@@ -36,6 +36,7 @@ struct TraceEvent {
   uint64_t frame = 0;   // Frame
   uint32_t dac = 0;     // Frame: CRC of the DAC
   uint32_t screen = 0;  // Frame: CRC of the displayed screen
+  uint32_t start = 0;   // Frame: the display start address latched for it
   std::string file;     // Exec, Exit
   int code = 0;         // Exit
   VoiceCall voice{};    // Voice
