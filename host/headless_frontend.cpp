@@ -6,8 +6,9 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
-#include "host/frame_png_writer.h"
+#include "host/png_workers.h"
 #include "host/runner_options.h"
 #include "pc/core/exit_events.h"
 
@@ -20,6 +21,8 @@ HeadlessFrontend::HeadlessFrontend(std::string png_dir,
       frames_(std::move(frames)),
       all_frames_(all_frames),
       wav_path_(wav_path) {
+  if (!png_dir_.empty())
+    pngs_ = std::make_unique<PngWorkers>(std::clamp(std::thread::hardware_concurrency(), 2u, 8u) - 1);
   if (!wav_path.empty()) {
     wav_ = std::make_unique<WavWriter>();
     if (!wav_->Open(wav_path)) {
@@ -34,22 +37,8 @@ void HeadlessFrontend::OnFrame(const pc::DisplayFrame& frame) {
   if (!all_frames_ && !InFrameRanges(frames_, frame.number)) return;
   char name[40];
   std::snprintf(name, sizeof name, "/frame-%06llu.png", (unsigned long long)frame.number);
-  const std::string path = png_dir_ + name;
-  // A frame identical to the one written last is the same file: copied,
-  // not encoded again.
-  std::error_code error;
-  const bool same = !last_png_.empty() && std::equal(frame.rgb, frame.rgb + last_rgb_.size(), last_rgb_.begin());
-  if (same && std::filesystem::copy_file(last_png_, path, std::filesystem::copy_options::overwrite_existing, error))
-    return;
-  errno = 0;
-  if (!WritePng(path, frame.rgb, 320, 200)) {
-    std::string why = errno ? std::strerror(errno) : "the PNG could not be written";
-    failures_.push_back("cannot write " + path + ": " + why);
-    png_dir_.clear();  // one line, not one a frame
-    return;
-  }
-  last_rgb_.assign(frame.rgb, frame.rgb + last_rgb_.size());
-  last_png_ = path;
+  pngs_->Add(png_dir_ + name, frame.rgb);
+  if (pngs_->failed()) png_dir_.clear();  // one line, not one a frame
 }
 
 void HeadlessFrontend::OnAudio(const int16_t* samples, size_t count) {
@@ -61,6 +50,11 @@ void HeadlessFrontend::OnKeyWaitWithNothingToCome() {
 }
 
 void HeadlessFrontend::OnMachineEnd() {
+  if (pngs_) {
+    pngs_->Finish();
+    if (pngs_->failed()) failures_.push_back(pngs_->failure());
+    pngs_.reset();
+  }
   if (wav_ && !wav_->Close())
     failures_.push_back("cannot write " + wav_path_ + ": " + wav_->error() + " (the file holds " +
                         std::to_string(wav_->samples()) + " samples)");

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/png_workers.h"
 #include "host/sound_wav_writer.h"
 #include "pc/core/frontend.h"
 
@@ -37,8 +38,7 @@ class HeadlessFrontend : public pc::Frontend {
   std::string png_dir_;
   std::vector<std::pair<uint64_t, uint64_t>> frames_;
   bool all_frames_;
-  std::vector<uint8_t> last_rgb_ = std::vector<uint8_t>(320 * 200 * 3);  // the frame last encoded
-  std::string last_png_;                                                 // and its file
+  std::unique_ptr<PngWorkers> pngs_;
   std::string wav_path_;
   std::unique_ptr<WavWriter> wav_;
   std::vector<std::string> failures_;
