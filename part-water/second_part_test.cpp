@@ -129,7 +129,7 @@ ShowRun RunShow(const std::string& args) {
 }
 
 // Keys at frames counted from the part's Exec.
-std::string Keys(const std::string& spec) { return "--keys \"" + spec + "\""; }
+std::string Keys(const std::string& script) { return "--keys \"" + script + "\""; }
 
 TEST(SecondPart, SpaceInTheMusicEndsWithTheEndingSampleAndGoesOn) {
   ShowRun r = RunShow(Keys("@!kv.{2}+2500:Space+,@!kv.{2}+2505:Space-"));

@@ -232,19 +232,19 @@ std::vector<int> ChooseExtras(const std::array<int, kLetters>& widths, const std
 // with its gap, and a few extra strips fill the font's strips and make that
 // sum; of the sizes up to 10 pixels below the description's, the one that
 // needs the fewest extra strips on any one letter wins (the larger on a tie).
-WindowFontData MakeWindowFont(const Statement& spec, const std::string& font_dir,
+WindowFontData MakeWindowFont(const Statement& desc, const std::string& font_dir,
                               const std::array<int, kLetters>& letter_counts, int blank_strips, int text_strips) {
-  FontFace face(font_dir + "/" + spec.Text("font"));
-  const int baseline = spec.Integer("baseline");
-  const int gap = spec.Integer("gap", 4);
-  const double weight = spec.Number("weight", 0.0);
+  FontFace face(font_dir + "/" + desc.Text("font"));
+  const int baseline = desc.Integer("baseline");
+  const int gap = desc.Integer("gap", 4);
+  const double weight = desc.Number("weight", 0.0);
   struct Sized {
     std::array<Coverage, kLetters> ink;
     std::array<int, kLetters> widths{};
     int total = 0, drawn = 0;
   };
   std::vector<Sized> sizes;
-  for (double size = spec.Number("size"); size >= spec.Number("size") - 10; size -= 0.25) {
+  for (double size = desc.Number("size"); size >= desc.Number("size") - 10; size -= 0.25) {
     Sized z;
     z.drawn = blank_strips;
     for (int i = 0; i < kLetters; ++i) {
@@ -429,8 +429,8 @@ std::vector<uint8_t> MakeColourBarFrames(const DacPalette& palette) {
 // loudness (RMS), unless that would lift its peak above 0.9.
 constexpr double kVoiceLoudness = 0.26, kVoicePeak = 0.9;
 
-std::vector<uint8_t> MakeVoice(const std::string& path, const WaterVoiceSpec& spec) {
-  std::vector<double> sound = RenderSong(ReadSong(path), SampleRate(spec.time_constant), spec.samples, Ending::Once);
+std::vector<uint8_t> MakeVoice(const std::string& path, const WaterVoiceSpec& desc) {
+  std::vector<double> sound = RenderSong(ReadSong(path), SampleRate(desc.time_constant), desc.samples, Ending::Once);
   Normalize(sound, 1.0);
   double energy = 0.0;
   for (double v : sound) energy += v * v;
@@ -478,9 +478,9 @@ WaterContent MakeWaterContent(const std::string& data_dir, const std::string& fo
   c.glyph_start_table = font.table;
   c.colour_bar_frames = MakeColourBarFrames(palette.dac);
   for (int i = 0; i < kWaterVoices; ++i) {
-    const WaterVoiceSpec& spec = kWaterVoiceSpecs[i];
-    c.voice_samples[i] = MakeVoice(data_dir + "/" + spec.name + ".song", spec);
-    c.voice_blocks[i] = OnceVoice(spec.time_constant, c.voice_samples[i]);
+    const WaterVoiceSpec& desc = kWaterVoiceSpecs[i];
+    c.voice_samples[i] = MakeVoice(data_dir + "/" + desc.name + ".song", desc);
+    c.voice_blocks[i] = OnceVoice(desc.time_constant, c.voice_samples[i]);
   }
   return c;
 }

@@ -170,15 +170,15 @@ void CheckBars(const std::vector<uint8_t>& f) {
 
 void CheckVoices(const WaterContent& c) {
   for (int i = 0; i < kWaterVoices; ++i) {
-    const WaterVoiceSpec& spec = kWaterVoiceSpecs[i];
+    const WaterVoiceSpec& voice = kWaterVoiceSpecs[i];
     const std::vector<uint8_t>& b = c.voice_blocks[i];
-    uint32_t length = spec.samples + 2;
-    Require(c.voice_samples[i].size() == spec.samples && b.size() == OnceVoiceSize(spec.samples),
-            std::string(spec.name) + " has " + std::to_string(spec.samples) + " samples");
-    Require(b[0] == 1 && uint32_t(b[1] | b[2] << 8 | b[3] << 16) == length && b[4] == spec.time_constant && b[5] == 0 &&
+    uint32_t length = voice.samples + 2;
+    Require(c.voice_samples[i].size() == voice.samples && b.size() == OnceVoiceSize(voice.samples),
+            std::string(voice.name) + " has " + std::to_string(voice.samples) + " samples");
+    Require(b[0] == 1 && uint32_t(b[1] | b[2] << 8 | b[3] << 16) == length && b[4] == voice.time_constant && b[5] == 0 &&
                 b.back() == 0,
-            std::string(spec.name) + " is one sound data block (length field " + std::to_string(length) +
-                ", time constant " + std::to_string(spec.time_constant) + ") and the terminator");
+            std::string(voice.name) + " is one sound data block (length field " + std::to_string(length) +
+                ", time constant " + std::to_string(voice.time_constant) + ") and the terminator");
   }
 }
 
