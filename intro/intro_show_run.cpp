@@ -11,6 +11,7 @@
 #include "pc/core/frontend.h"
 #include "pc/core/machine.h"
 #include "pc/core/trace.h"
+#include "pc/core/trace_reader.h"
 
 namespace fs = std::filesystem;
 
@@ -39,17 +40,7 @@ class Recorder final : public pc::Frontend {
 };
 
 bool Field(const std::string& line, const std::string& key, std::string& value) {
-  std::string k = "\"" + key + "\":";
-  auto at = line.find(k);
-  if (at == std::string::npos) return false;
-  at += k.size();
-  if (line[at] == '"') {
-    auto end = line.find('"', at + 1);
-    value = line.substr(at + 1, end - at - 1);
-  } else {
-    value = line.substr(at, line.find_first_of(",}", at) - at);
-  }
-  return true;
+  return pc::TraceField(line, key, value);
 }
 
 std::vector<Event> ParseTrace(const fs::path& path) {

@@ -10,6 +10,7 @@
 #include "host/runner_options.h"
 #include "pc/core/exit_events.h"
 #include "pc/core/machine.h"
+#include "pc/core/trace_reader.h"
 
 namespace letterstest {
 namespace fs = std::filesystem;
@@ -17,17 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 bool Field(const std::string& line, const std::string& key, std::string& value) {
-  std::string k = "\"" + key + "\":";
-  auto at = line.find(k);
-  if (at == std::string::npos) return false;
-  at += k.size();
-  if (line[at] == '"') {
-    auto end = line.find('"', at + 1);
-    value = line.substr(at + 1, end - at - 1);
-  } else {
-    value = line.substr(at, line.find_first_of(",}", at) - at);
-  }
-  return true;
+  return pc::TraceField(line, key, value);
 }
 
 uint32_t Number(const std::string& line, const std::string& key) {

@@ -13,6 +13,7 @@
 #include "pc/bios/bios.h"
 #include "pc/core/exit_events.h"
 #include "pc/core/trace.h"
+#include "pc/core/trace_reader.h"
 
 namespace fs = std::filesystem;
 
@@ -63,20 +64,8 @@ std::vector<PartReport> ParseReports(const std::string& out) {
   return reports;
 }
 
-// Reads "key":value pairs of one trace line.
 bool Field(const std::string& line, const std::string& key, std::string& value) {
-  std::string k = "\"" + key + "\":";
-  auto at = line.find(k);
-  if (at == std::string::npos) return false;
-  at += k.size();
-  if (line[at] == '"') {
-    auto end = line.find('"', at + 1);
-    value = line.substr(at + 1, end - at - 1);
-  } else {
-    auto end = line.find_first_of(",}", at);
-    value = line.substr(at, end - at);
-  }
-  return true;
+  return pc::TraceField(line, key, value);
 }
 
 std::vector<TraceEvent> ParseTrace(const fs::path& path) {
