@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <fstream>
 #include <iterator>
 
@@ -22,12 +23,22 @@ uint32_t Length24(const std::vector<uint8_t>& b, size_t at) { return b[at + 1] |
 
 class LoaderContentTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { content_ = new LoaderContent(MakeLoaderContent(KV_LOADER_DATA_DIR, KV_FONT_DIR)); }
+  // A failure to make the content fails every test (an exception here
+  // would only skip them).
+  static void SetUpTestSuite() {
+    try {
+      content_ = new LoaderContent(MakeLoaderContent(KV_LOADER_DATA_DIR, KV_FONT_DIR));
+    } catch (const std::exception& e) {
+      error_ = e.what();
+    }
+  }
   static void TearDownTestSuite() { delete content_; }
+  void SetUp() override { ASSERT_NE(content_, nullptr) << error_; }
   static const LoaderContent& c() { return *content_; }
 
  private:
   static LoaderContent* content_;
+  static inline std::string error_;
 };
 
 LoaderContent* LoaderContentTest::content_ = nullptr;
