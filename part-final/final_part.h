@@ -14,6 +14,20 @@ namespace final_part {
 
 using pc::FarPtr;
 
+// --- The wide layout's video memory (plane_strips.cpp) ----------------------------
+
+inline constexpr uint16_t VideoSegment = 0xA000;
+inline constexpr uint8_t MapMaskIndex = 0x02;  // sequencer register
+inline constexpr uint16_t RowBytes = 180;      // plane bytes of a video row
+
+// An opaque copy of a picture stored as four plane strips (strip s holds the
+// pixel columns s, s + 4, s + 8, ..., `widths[s]` bytes a row, `rows` rows
+// one after another) to pixel x of the video row at plane offset
+// `row_offset`: strip s lands in plane (x + s) mod 4 from plane offset
+// row_offset + (x + s) div 4.
+void CopyPlaneStrips(const uint8_t* strips, const uint8_t (&widths)[4], uint16_t rows, uint16_t x,
+                     uint16_t row_offset);
+
 // --- Main flow (main_flow.cpp) --------------------------------------------------
 
 // Every way out ends the program with an exit code.

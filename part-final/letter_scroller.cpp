@@ -18,9 +18,6 @@ uint16_t StillFrames = 0;
 
 namespace {
 
-constexpr uint16_t VideoSegment = 0xA000;
-constexpr uint8_t MapMaskIndex = 0x02;
-constexpr uint16_t RowBytes = 180;
 constexpr uint16_t LetterRows = 24;
 // Video row 47 starts at plane offset 8,460; X = 28 falls on its byte 0.
 constexpr uint16_t LetterRowOffset = 8453;
@@ -148,21 +145,7 @@ void TurnDuringPause() {
 void DrawLetterFrame(FarPtr animation, uint16_t x, uint16_t frame_offset) {
   uint8_t frame[LetterFrameBytes];
   dos::ReadFar(animation + frame_offset, frame, LetterFrameBytes);
-  uint8_t mask = uint8_t(1u << (x % 4));
-  uint16_t offset = uint16_t(LetterRowOffset + x / 4);
-  const uint8_t* strip = frame;
-  for (uint8_t width : LetterStripWidths) {
-    WriteSequencer(MapMaskIndex, mask);
-    for (uint16_t row = 0; row < LetterRows; ++row) {
-      dos::WriteFar(dos::MK_FP(VideoSegment, uint16_t(offset + row * RowBytes)), strip, width);
-      strip += width;
-    }
-    mask = uint8_t(mask << 1);
-    if (mask == 0x10) {
-      mask = 1;
-      ++offset;
-    }
-  }
+  CopyPlaneStrips(frame, LetterStripWidths, LetterRows, x, LetterRowOffset);
 }
 
 void DrawLetterSlots() {

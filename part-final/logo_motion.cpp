@@ -17,10 +17,7 @@ uint16_t LogoSpeed = 2;
 
 namespace {
 
-constexpr uint16_t VideoSegment = 0xA000;
-constexpr uint8_t MapMaskIndex = 0x02;
 constexpr uint8_t ReadMapSelectIndex = 0x04;
-constexpr uint16_t RowBytes = 180;
 
 // Both copies' windows start 28 rows above the logo: row 72 (offset
 // 12,960) for the wide logo, row 200 (36,000) for the shifted one, each

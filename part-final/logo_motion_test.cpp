@@ -106,7 +106,9 @@ TEST(ShiftedLogo, EveryPixelTwoToTheRightAndNothingElseWritten) {
     for (int p = 0; p < 4; ++p)
       for (uint32_t a = 0; a < 65536; ++a) {
         bool written = a >= 41040 && a <= 59040 && !(a == 41040 && p < 2);
-        if (!written) ASSERT_EQ(m.vga().Plane(p, uint16_t(a)), before[p][a]) << p << ":" << a;
+        if (!written) {
+          ASSERT_EQ(m.vga().Plane(p, uint16_t(a)), before[p][a]) << p << ":" << a;
+        }
       }
     EXPECT_EQ(m.vga().Sequencer(0x02), 0x08);
     EXPECT_EQ(m.vga().GraphicsController(0x04), 1);

@@ -16,8 +16,6 @@
 namespace final_part {
 namespace {
 
-constexpr uint16_t VideoSegment = 0xA000;
-constexpr uint8_t MapMaskIndex = 0x02;
 constexpr uint8_t AllPlanes = 0xFF;
 constexpr uint16_t SplitAreaBytes = 12960;  // video rows 0 to 71
 constexpr uint16_t FirstSlotX = 1;

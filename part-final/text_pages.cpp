@@ -24,10 +24,7 @@ FarPtr GlyphTable[TextGlyphCount];
 
 namespace {
 
-constexpr uint16_t VideoSegment = 0xA000;
-constexpr uint8_t MapMaskIndex = 0x02;
 constexpr uint8_t AllPlanes = 0xFF;
-constexpr uint16_t RowBytes = 180;
 constexpr uint16_t ShownRowBytes = 80;
 constexpr uint8_t ThreeLineFlag = 1;
 constexpr uint8_t ThreeLineFirstRow = 5;
@@ -151,21 +148,7 @@ void HoldPageStep() {
 void DrawGlyph(uint16_t x, uint16_t y, FarPtr glyph) {
   uint8_t pixels[TextGlyphBytes];
   dos::ReadFar(glyph, pixels, TextGlyphBytes);
-  uint8_t mask = uint8_t(1u << (x % 4));
-  uint16_t offset = uint16_t(RowBytes * y + x / 4);
-  const uint8_t* strip = pixels;
-  for (uint8_t width : GlyphStripWidths) {
-    WriteSequencer(MapMaskIndex, mask);
-    for (uint16_t row = 0; row < GlyphRows; ++row) {
-      dos::WriteFar(dos::MK_FP(VideoSegment, uint16_t(offset + row * RowBytes)), strip, width);
-      strip += width;
-    }
-    mask = uint8_t(mask << 1);
-    if (mask == 0x10) {
-      mask = 1;
-      ++offset;
-    }
-  }
+  CopyPlaneStrips(pixels, GlyphStripWidths, GlyphRows, x, uint16_t(RowBytes * y));
 }
 
 }  // namespace final_part
