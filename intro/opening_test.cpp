@@ -100,7 +100,9 @@ TEST(Opening, EffectsFrameByFrame) {
     const Frame& f = r.frames[lit + k];
     ASSERT_EQ(f.number, l + k);
     EXPECT_EQ(f.dac, expected[k].first) << "frame " << k;
-    if (k > 0) EXPECT_EQ(f.start, expected[k].second * 80) << "frame " << k;
+    if (k > 0) {
+      EXPECT_EQ(f.start, expected[k].second * 80) << "frame " << k;
+    }
   }
 
   // Named edge cases: the sixteenth flash frame is black in 1..47 (64 kept

@@ -97,7 +97,9 @@ TEST(PictureShows, EachShowFrameByFrame) {
       const Frame& f = r.frames[blank + k];
       ASSERT_EQ(f.number, r1 + k);
       EXPECT_EQ(f.dac, expected[k]) << "retrace " << k + 1;
-      if (k > 0) EXPECT_EQ(f.start, 0) << "retrace " << k + 1;
+      if (k > 0) {
+        EXPECT_EQ(f.start, 0) << "retrace " << k + 1;
+      }
     }
     // The sample starts once, at the fade-in's last retrace (r1 + 154),
     // before that frame's display start, where the trace counts it.

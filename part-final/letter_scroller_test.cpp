@@ -78,7 +78,9 @@ TEST(Scroller, NoTurnInTheFirst250FramesThenEveryTurnPeriodFrames) {
       Frame();
       // A slot that was not shifted in this frame shows whether it turned.
       if (LetterSlots[13].X == x - 1 && LetterSlots[13].FrameOffset != before) turning.push_back(frame);
-      if (frame <= 250) ASSERT_EQ(StillFrames, frame);
+      if (frame <= 250) {
+        ASSERT_EQ(StillFrames, frame);
+      }
     }
     EXPECT_EQ(turning, (std::vector<int>{251, 256, 261, 266, 271, 276}));
     // Faster after '<': TurnPeriod 3 turns every third frame.

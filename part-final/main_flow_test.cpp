@@ -81,10 +81,12 @@ TEST(FinalPart, ExitCodesOnEveryWayOut) {
       EXPECT_TRUE(std::all_of(split.begin(), split.end(), [](uint8_t v) { return v == 0; }));
       EXPECT_LT(end - start, 130u);
     }
-    if (std::string(w.name) == "Del in the opening" || std::string(w.name) == "Del in the loop")
+    if (std::string(w.name) == "Del in the opening" || std::string(w.name) == "Del in the loop") {
       EXPECT_LE(end - start, w.keys.rbegin()->first + 2) << w.name;
-    if (std::string(w.name) == "Space held from the opening into the loop")
+    }
+    if (std::string(w.name) == "Space held from the opening into the loop") {
       EXPECT_GT(end - start, 102u + 591 + 51) << w.name;
+    }
   }
 }
 
@@ -124,8 +126,12 @@ TEST(FinalPart, NotStartedByTheLoader) {
     });
     EXPECT_EQ(run.code, PlainExitCode);
     EXPECT_TRUE(run.calls.empty());
-    if (mode13) EXPECT_EQ(read_map & 3, 0);
-    if (mode13) EXPECT_EQ(read_map, 0x04);
+    if (mode13) {
+      EXPECT_EQ(read_map & 3, 0);
+    }
+    if (mode13) {
+      EXPECT_EQ(read_map, 0x04);
+    }
   }
 }
 
@@ -275,8 +281,9 @@ TEST(FinalPart, EndingFadesIn51StepsAndKeepsATypedPageDark) {
       const auto& dac = run.frames[first + step - 1].dac;
       for (int i = 0; i < 768; ++i)
         ASSERT_EQ(dac[i], std::max(0, full[i] - 2 * (step - 1))) << "step " << step << " byte " << i;
-      if (step >= 33)
+      if (step >= 33) {
         ASSERT_TRUE(std::all_of(dac.begin(), dac.end(), [](uint8_t v) { return v == 0; }));
+      }
     }
     // The part ends when both the fade and the 0.71 s sample are over.
     EXPECT_GE(run.frames.back().number - ending_start, 50u);

@@ -145,7 +145,9 @@ TEST(Runner, BadOptionsAndOutputs) {
     Output o = RunRunner("--headless " + c.args);
     EXPECT_EQ(o.status, c.status) << c.args << "\n" << o.out;
     EXPECT_NE(o.out.find(c.says), std::string::npos) << c.args << "\n" << o.out;
-    if (c.says.empty()) EXPECT_EQ(o.out, "") << c.args;
+    if (c.says.empty()) {
+      EXPECT_EQ(o.out, "") << c.args;
+    }
   }
   system(("rm -rf " + dir).c_str());
 }

@@ -34,7 +34,7 @@ bool HasProgramNote(const std::string& bytes, uint64_t offset, uint64_t size) {
   const ProgramNote want;
   uint64_t at = offset, end = offset + size;
   while (end - at >= 12) {
-    uint32_t name_size, desc_size, type;
+    uint32_t name_size = 0, desc_size = 0, type = 0;
     ReadAt(bytes, at, name_size);
     ReadAt(bytes, at + 4, desc_size);
     ReadAt(bytes, at + 8, type);
@@ -44,7 +44,7 @@ bool HasProgramNote(const std::string& bytes, uint64_t offset, uint64_t size) {
     if (next > end) return false;
     if (type == want.type && name_size == want.name_size && desc_size == want.desc_size &&
         std::memcmp(bytes.data() + name_at, want.name, want.name_size) == 0) {
-      uint32_t abi;
+      uint32_t abi = 0;
       ReadAt(bytes, desc_at, abi);
       return abi == want.abi;
     }

@@ -1,5 +1,6 @@
 // The run time every program starts on: the program's description for DOS,
 // start-up (the machine, the block segments, the random seed) and Halt.
+#include <cstdlib>
 #include <vector>
 
 #include "pc/rt/dos.h"
@@ -51,6 +52,7 @@ void Halt(uint8_t code) {
   intr(0x21, r);
   // Only a handler of a program's own that swallows the call gets here.
   Machine().Fault("INT 21h AH=4Ch returned");
+  std::abort();  // a machine whose Fault returned: nothing sound is left to do
 }
 
 uint16_t Random(uint16_t n) {

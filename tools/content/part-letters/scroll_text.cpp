@@ -1,5 +1,6 @@
 #include "tools/content/part-letters/scroll_text.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "tools/content/text/description.h"
@@ -45,10 +46,10 @@ std::vector<uint8_t> MakeScrollText(const std::string& path) {
                            std::to_string(kScrollTextCharacters));
   }
   text.resize(kScrollTextCharacters, ' ');
-  std::vector<uint8_t> bytes;
-  bytes.push_back(' ');
-  bytes.insert(bytes.end(), text.begin(), text.end());
-  bytes.push_back(kEndMark);
+  // Entry 0 a blank, the text, the end mark.
+  std::vector<uint8_t> bytes(text.size() + 2, ' ');
+  std::copy(text.begin(), text.end(), bytes.begin() + 1);
+  bytes.back() = kEndMark;
   return bytes;
 }
 
