@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "intro/intro.h"
-#include "intro/intro_show_run.h"
+#include "intro/show_run_test_support.h"
 #include "kit/test_program.h"
 
 namespace introtest {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <array>
 
-#include "intro/intro_show_run.h"
+#include "intro/show_run_test_support.h"
 #include "kv_data_intro.h"
 
 namespace introtest {

@@ -13,7 +13,7 @@
 #include "kit/exit_codes.h"
 #include "kv_data_part_letters.h"
 #include "part-letters/letters.h"
-#include "part-letters/part_run.h"
+#include "part-letters/part_run_test_support.h"
 #include "pc/core/exit_events.h"
 #include "pc/core/machine.h"
 #include "pc/core/trace.h"

@@ -1,4 +1,4 @@
-#include "part-letters/part_run.h"
+#include "part-letters/part_run_test_support.h"
 
 #include <gtest/gtest.h>
 

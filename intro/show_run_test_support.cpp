@@ -1,4 +1,4 @@
-#include "intro/intro_show_run.h"
+#include "intro/show_run_test_support.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
