@@ -141,13 +141,23 @@ const uint32_t* PictureScaler::Widened(const uint8_t* rgb, int source_row) {
   return widened_[slot].data();
 }
 
-void PictureScaler::Draw(const uint8_t* rgb, uint8_t* pixels, int pitch, const PixelLayout& layout) {
+void PictureScaler::Begin(const PixelLayout& layout) {
   widened_row_[0] = widened_row_[1] = -1;  // a new picture
   for (uint32_t v = 0; v < 256; ++v) {
     channel_[0][v] = v << layout.red_shift | layout.opaque;
     channel_[1][v] = v << layout.green_shift;
     channel_[2][v] = v << layout.blue_shift;
   }
+}
+
+void PictureScaler::DrawPictureRow(const uint8_t* rgb, uint32_t* row, int y) {
+  const Tap& t = rows_[size_t(y - rect_.y)];
+  const uint32_t* a = Widened(rgb, t.first);
+  StoreRow(row + rect_.x, a, t.weight ? Widened(rgb, t.second) : a, t.weight, rect_.w);
+}
+
+void PictureScaler::Draw(const uint8_t* rgb, uint8_t* pixels, int pitch, const PixelLayout& layout) {
+  Begin(layout);
   const uint32_t black = layout.opaque;
   for (int y = 0; y < height_; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(pixels + size_t(y) * size_t(pitch));
@@ -158,12 +168,34 @@ void PictureScaler::Draw(const uint8_t* rgb, uint8_t* pixels, int pitch, const P
     }
     std::fill(row, row + rect_.x, black);
     std::fill(row + rect_.x + rect_.w, row + width_, black);
-    const Tap& t = rows_[size_t(py)];
-    const uint32_t* a = Widened(rgb, t.first);
-    StoreRow(row + rect_.x, a, t.weight ? Widened(rgb, t.second) : a, t.weight, rect_.w);
+    DrawPictureRow(rgb, row, y);
   }
 #if defined(__SSE2__)
   _mm_sfence();  // the streamed rows are in memory before the window system is told
+#endif
+}
+
+void PictureScaler::DrawChanged(const uint8_t* rgb, const bool* changed, uint8_t* pixels, int pitch,
+                                const PixelLayout& layout, std::vector<PictureRect>& drawn) {
+  Begin(layout);
+  int band_start = -1;
+  auto close_band = [&](int end) {
+    if (band_start >= 0) drawn.push_back(PictureRect{rect_.x, band_start, rect_.w, end - band_start});
+    band_start = -1;
+  };
+  for (int py = 0; py < rect_.h; ++py) {
+    const Tap& t = rows_[size_t(py)];
+    const int y = rect_.y + py;
+    if (!changed[t.first] && !changed[t.second]) {
+      close_band(y);
+      continue;
+    }
+    if (band_start < 0) band_start = y;
+    DrawPictureRow(rgb, reinterpret_cast<uint32_t*>(pixels + size_t(y) * size_t(pitch)), y);
+  }
+  close_band(rect_.y + rect_.h);
+#if defined(__SSE2__)
+  _mm_sfence();
 #endif
 }
 

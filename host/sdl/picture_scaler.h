@@ -41,6 +41,12 @@ class PictureScaler {
   // its rectangle and black around it, or all black when rgb is null.
   // `pixels` holds height rows of `pitch` bytes.
   void Draw(const uint8_t* rgb, uint8_t* pixels, int pitch, const PixelLayout& layout);
+  // Draws again only the output rows made from the picture rows flagged in
+  // `changed` (kHeight flags), where the output shows the previous picture
+  // at this size already, and appends the output rows drawn to `drawn` as
+  // bands (full-width rectangles of the picture's columns).
+  void DrawChanged(const uint8_t* rgb, const bool* changed, uint8_t* pixels, int pitch, const PixelLayout& layout,
+                   std::vector<PictureRect>& drawn);
 
   // One output position along an axis: picture pixel `first`, blended
   // with `second` by weight/256 (weight 0: first alone).
@@ -55,6 +61,10 @@ class PictureScaler {
   // Picture row `source_row` converted and widened to the rectangle's width
   // (the last two are kept).
   const uint32_t* Widened(const uint8_t* rgb, int source_row);
+  // The channel tables for `layout`, and the widened rows forgotten.
+  void Begin(const PixelLayout& layout);
+  // Output row `y` of the picture's rectangle (0 <= y - rect_.y < rect_.h).
+  void DrawPictureRow(const uint8_t* rgb, uint32_t* row, int y);
 
   int width_ = 0, height_ = 0;
   PictureRect rect_;

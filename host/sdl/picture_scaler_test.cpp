@@ -97,5 +97,54 @@ TEST(PictureScaler, DrawsInTheLayoutWithBlendsBetweenNeighbours) {
     for (int x = 0; x < w; x += 13) ASSERT_EQ(at(x, y), 0xFF000000u);
 }
 
+// A picture changed in a few rows, drawn over the previous one with only
+// those rows: the output is exactly a full drawing of the new picture, the
+// bands drawn hold every output row that differs, and no output row is in
+// a band unless it is made from a changed row.
+TEST(PictureScaler, ChangedRowsDrawnAloneGiveTheFullPicture) {
+  auto picture = [](int seed) {
+    std::vector<uint8_t> rgb(320 * 200 * 3);
+    for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = uint8_t(i * 7 + i / 960 * 13);
+    for (int y : {0, 57, 58, 120, 199})
+      if (seed)
+        for (int x = 0; x < 320 * 3; ++x) rgb[size_t(y) * 960 + size_t(x)] ^= uint8_t(seed * (x % 5 + 1));
+    return rgb;
+  };
+  const std::vector<uint8_t> before = picture(0), after = picture(1);
+  bool changed[200] = {};
+  for (int y : {0, 57, 58, 120, 199}) changed[y] = true;
+  const PixelLayout layout{16, 8, 0, 0xFF000000u};
+  for (auto [w, h] : {std::pair{960, 720}, {700, 600}, {1000, 600}, {640, 400}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    const int pitch = w * 4;
+    PictureScaler s;
+    s.SetOutput(w, h);
+    std::vector<uint8_t> full(size_t(pitch) * h), partial(size_t(pitch) * h);
+    s.Draw(after.data(), full.data(), pitch, layout);
+    s.Draw(before.data(), partial.data(), pitch, layout);
+    const std::vector<uint8_t> old = partial;
+    std::vector<PictureRect> bands;
+    s.DrawChanged(after.data(), changed, partial.data(), pitch, layout, bands);
+    ASSERT_EQ(partial, full);
+    std::vector<bool> in_band(static_cast<size_t>(h));
+    for (const PictureRect& b : bands) {
+      EXPECT_EQ(b.x, s.rect().x);
+      EXPECT_EQ(b.w, s.rect().w);
+      for (int y = b.y; y < b.y + b.h; ++y) in_band[size_t(y)] = true;
+    }
+    for (int y = 0; y < h; ++y) {
+      const bool differs = std::memcmp(&old[size_t(y) * pitch], &full[size_t(y) * pitch], size_t(pitch)) != 0;
+      if (differs) {
+        ASSERT_TRUE(in_band[size_t(y)]) << "row " << y << " changed but not drawn";
+      }
+      if (in_band[size_t(y)]) {
+        const auto& t = s.rows()[size_t(y - s.rect().y)];
+        ASSERT_TRUE(changed[t.first] || changed[t.second]) << "row " << y << " drawn for nothing";
+      }
+    }
+    EXPECT_EQ(bands.size(), 4u) << "rows 57 and 58 make one band";
+  }
+}
+
 }  // namespace
 }  // namespace host

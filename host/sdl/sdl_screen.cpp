@@ -90,11 +90,30 @@ SdlScreen::~SdlScreen() {
 }
 
 bool SdlScreen::SetPicture(const uint8_t* rgb) {
-  if (has_picture_ && std::memcmp(picture_.data(), rgb, kPictureBytes) == 0) return false;
-  std::memcpy(picture_.data(), rgb, kPictureBytes);
-  has_picture_ = true;
-  stale_ = true;
-  if (texture_) SDL_UpdateTexture(texture_, nullptr, picture_.data(), kWidth * 3);
+  constexpr size_t kRowBytes = size_t(kWidth) * 3;
+  if (!has_picture_) {
+    std::memcpy(picture_.data(), rgb, kPictureBytes);
+    has_picture_ = true;
+    stale_ = true;
+    if (texture_) SDL_UpdateTexture(texture_, nullptr, picture_.data(), int(kRowBytes));
+    return true;
+  }
+  int first = kHeight, last = -1;
+  for (int y = 0; y < kHeight; ++y) {
+    uint8_t* row = picture_.data() + size_t(y) * kRowBytes;
+    const uint8_t* in = rgb + size_t(y) * kRowBytes;
+    if (std::memcmp(row, in, kRowBytes) == 0) continue;
+    std::memcpy(row, in, kRowBytes);
+    changed_rows_[y] = true;
+    first = std::min(first, y);
+    last = y;
+  }
+  if (last < 0) return false;
+  any_changed_ = true;
+  if (texture_) {
+    const SDL_Rect band{0, first, kWidth, last + 1 - first};
+    SDL_UpdateTexture(texture_, &band, picture_.data() + size_t(first) * kRowBytes, int(kRowBytes));
+  }
   return true;
 }
 
@@ -106,29 +125,49 @@ bool SdlScreen::ClearPicture() {
 }
 
 // Brings the window surface up to date and returns it (nullptr if SDL has
-// none to give).
+// none to give); what was drawn is added to unsent_.
 SDL_Surface* SdlScreen::DrawSurface() {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return nullptr;
-  if (!stale_ && surface->w == scaler_.width() && surface->h == scaler_.height()) return surface;
+  const bool all = stale_ || surface->w != scaler_.width() || surface->h != scaler_.height();
+  if (!all && !any_changed_) return surface;
   scaler_.SetOutput(surface->w, surface->h);
   const uint8_t* rgb = has_picture_ ? picture_.data() : nullptr;
+  SDL_Surface* target = surface;
   PixelLayout layout;
-  if (LayoutOf(surface->format, layout)) {
-    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    scaler_.Draw(rgb, static_cast<uint8_t*>(surface->pixels), surface->pitch, layout);
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  } else {
+  if (!LayoutOf(surface->format, layout)) {
     if (!staging_ || staging_->w != surface->w || staging_->h != surface->h) {
       if (staging_) SDL_FreeSurface(staging_);
       staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
       if (!staging_) return nullptr;
     }
+    target = staging_;
     LayoutOf(staging_->format, layout);
-    scaler_.Draw(rgb, static_cast<uint8_t*>(staging_->pixels), staging_->pitch, layout);
-    SDL_BlitSurface(staging_, nullptr, surface, nullptr);
+  }
+  const size_t first_band = unsent_.size();
+  if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+  auto* pixels = static_cast<uint8_t*>(target->pixels);
+  if (all) {
+    scaler_.Draw(rgb, pixels, target->pitch, layout);
+    unsent_all_ = true;
+  } else {
+    scaler_.DrawChanged(rgb, changed_rows_, pixels, target->pitch, layout, unsent_);
+  }
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  if (target == staging_) {
+    if (all) {
+      SDL_BlitSurface(staging_, nullptr, surface, nullptr);
+    } else {
+      for (size_t i = first_band; i < unsent_.size(); ++i) {
+        SDL_Rect r{unsent_[i].x, unsent_[i].y, unsent_[i].w, unsent_[i].h};
+        SDL_Rect to = r;
+        SDL_BlitSurface(staging_, &r, surface, &to);
+      }
+    }
   }
   stale_ = false;
+  any_changed_ = false;
+  std::fill(std::begin(changed_rows_), std::end(changed_rows_), false);
   return surface;
 }
 
@@ -155,6 +194,7 @@ void SdlScreen::DrawRenderer() {
   SDL_RenderClear(renderer_);
   if (has_picture_) SDL_RenderCopy(renderer_, enlarged_, nullptr, &rect);
   stale_ = false;
+  any_changed_ = false;  // the texture has the new rows already
 }
 
 void SdlScreen::Present() {
@@ -162,7 +202,16 @@ void SdlScreen::Present() {
     DrawRenderer();
     SDL_RenderPresent(renderer_);
   } else if (DrawSurface()) {
-    SDL_UpdateWindowSurface(window_);
+    if (unsent_all_) {
+      SDL_UpdateWindowSurface(window_);
+    } else if (!unsent_.empty()) {
+      std::vector<SDL_Rect> rects;
+      rects.reserve(unsent_.size());
+      for (const PictureRect& r : unsent_) rects.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+      SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
+    }
+    unsent_.clear();
+    unsent_all_ = false;
   }
 }
 

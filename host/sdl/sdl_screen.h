@@ -59,7 +59,9 @@ class SdlScreen {
   // next Present draws everything again.
   void Invalidate() { stale_ = true; }
 
-  // Shows the picture, drawing it again only where it or the window changed.
+  // Shows the picture, drawing it again and sending it to the window
+  // system only where it or the window changed (rows of the picture that
+  // are as before cost nothing).
   void Present();
   // What the window shows, as RGB bytes at the window's pixel size.
   std::vector<uint8_t> ReadPixels(int& width, int& height);
@@ -84,11 +86,15 @@ class SdlScreen {
   std::string path_name_;
   std::vector<uint8_t> picture_;  // the picture shown (or to show)
   bool has_picture_ = false;
-  bool stale_ = true;  // the window's pixels do not show picture_ yet
+  bool stale_ = true;            // the window's pixels are all to be drawn again
+  bool changed_rows_[kHeight] = {};  // else these rows of picture_ are new
+  bool any_changed_ = false;
 
   // The window surface.
   PictureScaler scaler_;
   SDL_Surface* staging_ = nullptr;  // 32-bit pixels for a window surface of another format
+  std::vector<PictureRect> unsent_;  // drawn into the window surface, not yet sent
+  bool unsent_all_ = false;          // all of it
 
   // The renderer.
   SDL_Renderer* renderer_ = nullptr;

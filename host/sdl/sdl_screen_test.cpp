@@ -163,6 +163,34 @@ TEST_F(SdlScreenTest, TheSamePictureAgainIsNoChange) {
   EXPECT_EQ(shot.at(959, 719)[2], picture.back()) << "the last pixel, 3 x 3.6 screen pixels";
 }
 
+// Pictures that change in a few rows, one after another, are sent as those
+// rows alone; the window then shows exactly what it shows for the last
+// picture drawn whole, in the X server too.
+TEST_F(SdlScreenTest, ChangedRowsShowAsTheWholePicture) {
+  for (auto path : {SdlScreen::Path::kSurface, SdlScreen::Path::kRenderer}) {
+    std::string error;
+    auto screen = SdlScreen::Open("test", 960, 720, error, path);
+    ASSERT_TRUE(screen) << error;
+    std::vector<uint8_t> picture = Picture([](int x, int y, int c) { return uint8_t(x * 3 + y + c); });
+    screen->SetPicture(picture.data());
+    screen->Present();
+    for (int step = 1; step <= 3; ++step) {
+      for (int y : {10 * step, 10 * step + 1, 199})
+        for (int x = 0; x < 320 * 3; ++x) picture[size_t(y) * 960 + size_t(x)] ^= uint8_t(0x55 * step);
+      EXPECT_TRUE(screen->SetPicture(picture.data()));
+      screen->Present();
+    }
+    Shot shot;
+    shot.rgb = screen->ReadPixels(shot.width, shot.height);
+    Shot whole = Screenshot(960, 720, picture, path);
+    ASSERT_EQ(shot.rgb.size(), whole.rgb.size());
+    EXPECT_TRUE(shot.rgb == whole.rgb);
+    if (path == SdlScreen::Path::kSurface) {
+      EXPECT_TRUE(ServerPixels(screen->window(), 960, 720) == whole.rgb) << "the window system shows it";
+    }
+  }
+}
+
 // Without a GPU (Xvfb offers no direct rendering) the window is drawn
 // through its own surface, and no OpenGL is loaded on the way.
 TEST_F(SdlScreenTest, WithoutAGpuNoOpenGlIsLoaded) {

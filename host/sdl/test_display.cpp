@@ -1,5 +1,8 @@
 #include "host/sdl/test_display.h"
 
+#include <SDL_syswm.h>
+#include <X11/Xutil.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -101,6 +104,27 @@ bool UseTestDisplay(std::string& why) {
   setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
 #endif
   return true;
+}
+
+std::vector<uint8_t> ServerPixels(SDL_Window* window, int width, int height) {
+  std::vector<uint8_t> rgb;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return rgb;
+  XSync(info.info.x11.display, False);
+  XImage* image = XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, unsigned(width), unsigned(height),
+                            AllPlanes, ZPixmap);
+  if (!image) return rgb;
+  rgb.reserve(size_t(width) * size_t(height) * 3);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const unsigned long p = XGetPixel(image, x, y);
+      rgb.push_back(uint8_t((p & image->red_mask) >> __builtin_ctzl(image->red_mask)));
+      rgb.push_back(uint8_t((p & image->green_mask) >> __builtin_ctzl(image->green_mask)));
+      rgb.push_back(uint8_t((p & image->blue_mask) >> __builtin_ctzl(image->blue_mask)));
+    }
+  XDestroyImage(image);
+  return rgb;
 }
 
 }  // namespace host

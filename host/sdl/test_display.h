@@ -4,11 +4,19 @@
 // (DISPLAY, X11 video driver) and at its dummy sound driver.
 #pragma once
 
+#include <SDL.h>
+
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace host {
 
 // False, with the reason, if no Xvfb could be started.
 bool UseTestDisplay(std::string& why);
+
+// What the X server holds for the window's top-left width x height pixels,
+// as RGB bytes (empty where the window is not an X11 one).
+std::vector<uint8_t> ServerPixels(SDL_Window* window, int width, int height);
 
 }  // namespace host
