@@ -5,7 +5,9 @@
 // The front end paces it to the wall clock, shows it in its window and
 // plays the sound. At the end: frames made, shown and dropped, frame
 // timing, sound underruns and latency, the CPU share of this process and of
-// the display server, peak memory, the time from launch to the first picture.
+// the display server, peak memory, the time from launch to the first picture;
+// then what memory alone costs here for a picture of the window's size
+// (bench::MeasureMemoryFloor), the least either share can be.
 //
 //   kv_realtime_bench [--seconds N] [--server-pid PID] [--launched NS]
 //     --server-pid: the display server, whose CPU share is read from /proc
@@ -24,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/bench/memory_floor.h"
 #include "host/sdl/sdl_realtime_frontend.h"
 
 namespace {
@@ -202,5 +205,10 @@ int main(int argc, char** argv) {
     std::printf("display server cpu: not measured (no --server-pid)\n");
   std::printf("peak memory: %.1f MB\n", PeakMegabytes());
   std::printf("first picture: %.1f ms after launch\n", first_picture_ms);
+  // Measured once the window is gone, so as not to disturb the run.
+  const bench::MemoryFloor floor = bench::MeasureMemoryFloor(960, 720, 1280, 3);
+  std::printf("memory floor here, once a frame after its sleep: writing a 960x720 picture %.2f ms (%.1f%% of one "
+              "core), copying it into a 1280-wide screen %.2f ms (%.1f%%)\n",
+              floor.write_ms, floor.write_percent, floor.copy_ms, floor.copy_percent);
   return 0;
 }

@@ -58,8 +58,11 @@ class PictureScaler {
   const std::vector<Tap>& rows() const { return rows_; }
 
  private:
-  // Picture row `source_row` converted and widened to the rectangle's width
-  // (the last two are kept).
+  // Picture row `source_row` in the output's format (the last two are kept).
+  const uint32_t* Converted(const uint8_t* rgb, int source_row);
+  // A converted row at the rectangle's width.
+  void Widen(const uint32_t* in, uint32_t* out);
+  // Picture row `source_row` converted and widened (the last two are kept).
   const uint32_t* Widened(const uint8_t* rgb, int source_row);
   // The channel tables for `layout`, and the widened rows forgotten.
   void Begin(const PixelLayout& layout);
@@ -71,10 +74,15 @@ class PictureScaler {
   std::vector<Tap> columns_, rows_;
   int whole_columns_ = 0;              // screen pixels a picture pixel, when whole
   uint32_t channel_[3][256] = {};      // R, G, B values in the output's format
-  std::vector<uint32_t> converted_;    // one picture row in the output's format
+  bool red_high_ = false;              // the format is 0xAARRGGBB
+  uint32_t opaque_ = 0;
+  std::vector<uint32_t> converted_[2];  // two picture rows in the output's format
+  int converted_row_[2] = {-1, -1};
+  int next_converted_ = 0;
   std::vector<uint32_t> widened_[2];   // two picture rows at the output's width
   int widened_row_[2] = {-1, -1};
   int next_slot_ = 0;
+  std::vector<uint32_t> blended_, blended_wide_;  // a blend of two rows, at the picture's and the output's width
 };
 
 }  // namespace host
