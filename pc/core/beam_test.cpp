@@ -67,4 +67,37 @@ TEST(Beam, DrawingBelowTheBeamShowsInTheFrameBeingDrawn) {
   EXPECT_TRUE(Lit(next, kBottomRow));
 }
 
+// A front end that counts how often the machine asks to wait for the wall
+// clock.
+struct IdleCounter final : pc::Frontend {
+  int idles = 0, frames = 0;
+  bool WantsFrames() const override { return true; }
+  void OnFrame(const pc::DisplayFrame&) override { ++frames; }
+  bool WantsAudio() const override { return false; }
+  void OnAudio(const int16_t*, size_t) override {}
+  pc::Nanos Idle(pc::Nanos, pc::Nanos target) override {
+    ++idles;
+    return target;
+  }
+};
+
+void WaitRetraces() {
+  dos::Regs r;
+  r.ax = 0x0013;
+  dos::intr(0x10, r);
+  for (int i = 0; i < 20; ++i) WaitRetraceStart();
+}
+
+// A program that waits for the retrace idles through each frame, but the
+// machine waits for the wall clock only where the program or the front end
+// can see something happen (the retrace's start and end, the frame drawn
+// whole), not at each of the 25 bands of rows the beam draws.
+TEST(Beam, BandsBeforeTheLastAreDrawnWithoutWaiting) {
+  IdleCounter counter;
+  pc::Machine m(pc::MachineOptions{}, &counter);
+  m.RunDescribed(dos::rt::Describe("WAITS", 4096, 2048, &WaitRetraces), "");
+  ASSERT_GE(counter.frames, 19);
+  EXPECT_LE(counter.idles, 4 * (counter.frames + 1));
+}
+
 }  // namespace

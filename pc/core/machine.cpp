@@ -102,8 +102,10 @@ void Machine::Fault(const char* what) { Stop(what); }
 
 // --- Time ----------------------------------------------------------------
 
-Nanos Machine::NextEventTime() const {
-  Nanos t = std::min({next_sync_, next_display_, next_band_});
+Nanos Machine::NextEventTime() const { return std::min(next_band_, NextEventTimeButBands()); }
+
+Nanos Machine::NextEventTimeButBands() const {
+  Nanos t = std::min(next_sync_, next_display_);
   Nanos frame_start = next_sync_ - kFrame;
   Nanos sync_end = frame_start + kScanLine * kSyncLines;
   if (next_sync_ >= kFrame && now_ < sync_end) t = std::min(t, sync_end);
@@ -200,7 +202,12 @@ void Machine::OnFrameDrawn() {
 void Machine::IdleToNextEvent() {
   DrainHostInput();
   Nanos target = NextEventTime();
-  if (target > now_) {
+  if (target == next_band_ && band_row_ + kRowsPerBand < Vga::kHeight && target < NextEventTimeButBands()) {
+    // A band of rows before the frame's last is seen by nobody until the
+    // frame is whole: it is drawn without waiting for the wall clock,
+    // which a real-time front end would otherwise wake for 25 times a frame.
+    now_ = target;
+  } else if (target > now_) {
     Nanos reached = frontend_ ? frontend_->Idle(now_, target) : target;
     now_ = std::clamp(reached, now_, target);
   }

@@ -125,6 +125,7 @@ class Machine final : public MachineInterface, public MemoryBus, public HostInpu
   void Charge(Nanos cost);
   void ProcessEvents();
   Nanos NextEventTime() const;
+  Nanos NextEventTimeButBands() const;  // the next event other than a band the beam draws
   void OnSyncStart(uint64_t frame);
   void OnDisplayStart();
   void OnBandDrawn();
