@@ -19,9 +19,11 @@ namespace {
 // frame wakes it.
 constexpr int kLoopWaitMs = 250;
 // While the window is shown, how often at least its events are looked at:
-// frames come every 14 ms and wake the loop anyway; waking it through SDL's
-// own event queue instead would cost a round trip to the X server a frame.
-constexpr int kWindowEventsMs = 8;
+// frames come every 14.3 ms and wake the loop, so this only matters when
+// they stop; a little over a frame, so that it never wakes the loop between
+// two frames. Waking it through SDL's own event queue instead would cost a
+// round trip to the X server a frame.
+constexpr int kWindowEventsMs = 16;
 
 }  // namespace
 
