@@ -166,8 +166,7 @@ SDL_Surface* SdlScreen::DrawSurface() {
     }
   }
   stale_ = false;
-  any_changed_ = false;
-  std::fill(std::begin(changed_rows_), std::end(changed_rows_), false);
+  ForgetChangedRows();
   return surface;
 }
 
@@ -194,7 +193,12 @@ void SdlScreen::DrawRenderer() {
   SDL_RenderClear(renderer_);
   if (has_picture_) SDL_RenderCopy(renderer_, enlarged_, nullptr, &rect);
   stale_ = false;
-  any_changed_ = false;  // the texture has the new rows already
+  ForgetChangedRows();  // the texture has the new rows already
+}
+
+void SdlScreen::ForgetChangedRows() {
+  any_changed_ = false;
+  std::fill(std::begin(changed_rows_), std::end(changed_rows_), false);
 }
 
 void SdlScreen::Present() {

@@ -81,6 +81,7 @@ class SdlScreen {
   void CloseRenderer();
   SDL_Surface* DrawSurface();
   void DrawRenderer();
+  void ForgetChangedRows();
 
   SDL_Window* window_ = nullptr;
   std::string path_name_;
