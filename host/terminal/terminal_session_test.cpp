@@ -49,14 +49,26 @@ class RecordingInput : public pc::HostInput {
 };
 
 // A pseudo-terminal; what the session writes is collected from its master
-// side, as a terminal emulator would read it.
+// side, as a terminal emulator would read it, by a thread of its own (from
+// StartReading on, where the test forks first: a child forked while another
+// thread holds an allocator lock can hang in it).
 class Pty {
  public:
-  Pty() {
+  explicit Pty(bool read_now = true) {
     winsize ws{};
     ws.ws_col = 80;
     ws.ws_row = 30;
     if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) std::abort();
+    if (read_now) StartReading();
+  }
+  ~Pty() {
+    stop_ = true;
+    if (reader_.joinable()) reader_.join();
+    close(master_);
+    close(slave_);
+  }
+
+  void StartReading() {
     reader_ = std::thread([this] {
       char buf[4096];
       for (;;) {
@@ -71,12 +83,6 @@ class Pty {
         output_.append(buf, size_t(n));
       }
     });
-  }
-  ~Pty() {
-    stop_ = true;
-    reader_.join();
-    close(master_);
-    close(slave_);
   }
 
   int slave() const { return slave_; }
@@ -176,10 +182,11 @@ struct Ending {
 class TerminalSessionEndingTest : public ::testing::TestWithParam<Ending> {};
 
 TEST_P(TerminalSessionEndingTest, LeavesTheTerminalAsFound) {
-  Pty pty;
+  Pty pty(false);
   termios before = pty.Modes();
   pid_t child = fork();
   ASSERT_GE(child, 0);
+  if (child != 0) pty.StartReading();
   if (child == 0) {
     GetParam().before();
     RecordingInput input;
